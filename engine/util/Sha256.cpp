@@ -1,0 +1,25 @@
+#include "engine/util/Sha256.h"
+
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <openssl/evp.h>
+
+namespace engine {
+
+std::array<uint8_t, 32> Sha256::Digest(std::string_view bytes) {
+    std::array<uint8_t, 32> digest{};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_sha256(), nullptr) !=
+        1) {
+        Log::Error("Sha256: the digest of {} bytes failed", bytes.size());
+        digest.fill(0);
+    }
+    return digest;
+}
+
+std::string Sha256::HexDigest(std::string_view bytes) {
+    return fmt::format("{:02x}", fmt::join(Digest(bytes), ""));
+}
+
+}  // namespace engine
