@@ -1,0 +1,249 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/Log.h"
+#include "engine/platform/DataDirectory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+
+struct Store {
+    std::mutex mutex;
+    bool loaded = false;
+    std::filesystem::path file;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::string ErrnoText() { return std::error_code(errno, std::system_category()).message(); }
+
+std::filesystem::path CurrentFilePath() { return DataDirectory::Path() / kFileName; }
+
+// What is wrong with the file's text as a store, or nothing when it is an object of strings.
+std::optional<std::string> Problem(const nlohmann::ordered_json& json) {
+    if (json.is_discarded()) return "it is not valid JSON";
+    if (!json.is_object()) return "it is not a JSON object";
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) return "the value of '" + key + "' is not a string";
+    }
+    return std::nullopt;
+}
+
+// The first of prefs.json.corrupt, prefs.json.corrupt.1, ... that is free, so no earlier
+// copy is ever replaced.
+std::filesystem::path FreeCorruptPath(const std::filesystem::path& file) {
+    std::filesystem::path base = file;
+    base += ".corrupt";
+    std::filesystem::path candidate = base;
+    for (int n = 1;; ++n) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
+        candidate = base;
+        candidate += "." + std::to_string(n);
+    }
+}
+
+void MoveAside(const std::filesystem::path& file, const std::string& problem) {
+    std::filesystem::path aside = FreeCorruptPath(file);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        Log::Error("The preferences file '{}' is unreadable ({}) and could not be moved aside to '{}': {}; "
+                   "starting with empty preferences",
+                   file.string(), problem, aside.string(), error.message());
+        return;
+    }
+    Log::Error("The preferences file '{}' is unreadable ({}); moved it aside to '{}' and started with "
+               "empty preferences",
+               file.string(), problem, aside.string());
+}
+
+nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return nlohmann::ordered_json::object();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        MoveAside(file, "it cannot be opened");
+        return nlohmann::ordered_json::object();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    if (auto problem = Problem(json)) {
+        MoveAside(file, *problem);
+        return nlohmann::ordered_json::object();
+    }
+    return json;
+}
+
+nlohmann::ordered_json& Values(Store& store) {
+    if (!store.loaded) {
+        store.file = CurrentFilePath();
+        store.values = ReadStore(store.file);
+        store.loaded = true;
+    }
+    return store.values;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The temporary file is complete on disk before it replaces the old one, so a crash leaves
+// either the old store or the new one, never half of either.
+bool WriteTemporary(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                    const std::string& text) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Could not save the preferences to '{}': cannot create '{}': {}", file.string(),
+                   temporary.string(), ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) {
+        Log::Error("Could not save the preferences to '{}': writing '{}' failed: {}", file.string(),
+                   temporary.string(), ErrnoText());
+    }
+    if (::close(fd) != 0 && ok) {
+        Log::Error("Could not save the preferences to '{}': closing '{}' failed: {}", file.string(),
+                   temporary.string(), ErrnoText());
+        ok = false;
+    }
+    return ok;
+}
+
+// Makes the rename itself durable; a failure here loses nothing that is not already on disk.
+void SyncDirectory(const std::filesystem::path& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    if (!WriteTemporary(file, temporary, text)) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        Log::Error("Could not save the preferences to '{}': renaming '{}' over it failed: {}", file.string(),
+                   temporary.string(), ErrnoText());
+        ::unlink(temporary.c_str());
+        return;
+    }
+    SyncDirectory(file.parent_path());
+}
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::string FormatNumber(T value) {
+    char buffer[64];
+    auto [ptr, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc{} ? std::string(buffer, ptr) : std::string();
+}
+
+}  // namespace
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    const auto& values = Values(store);
+    auto it = values.find(std::string(key));
+    return it != values.end() ? it->get<std::string>() : std::string(defaultValue);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Values(store)[std::string(key)] = std::string(value);
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    return ParseNumber<int>(GetString(key)).value_or(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { SetString(key, FormatNumber(value)); }
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    return ParseNumber<float>(GetString(key)).value_or(defaultValue);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) { SetString(key, FormatNumber(value)); }
+
+bool Preferences::HasKey(std::string_view key) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return Values(store).contains(std::string(key));
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Values(store).erase(std::string(key));
+}
+
+void Preferences::DeleteAll() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Values(store) = nlohmann::ordered_json::object();
+}
+
+void Preferences::Save() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    // Replace rather than throw on bytes that are not UTF-8: a save must never abort the game.
+    std::string text = Values(store).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    WriteAtomically(store.file, text);
+}
+
+void Preferences::Reload() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.loaded = false;
+    store.file.clear();
+    store.values = nlohmann::ordered_json::object();
+}
+
+std::filesystem::path Preferences::FilePath() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.loaded ? store.file : CurrentFilePath();
+}
+
+}  // namespace engine
