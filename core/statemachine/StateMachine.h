@@ -2,7 +2,7 @@
 
 #include "core/statemachine/IState.h"
 #include "core/statemachine/StateTransition.h"
-#include "engine/Event.h"
+#include "engine/events/Event.h"
 
 #include <functional>
 #include <vector>

@@ -227,6 +227,7 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
+    if (!store.loaded) return;  // never read nor changed: nothing to write
     // Replace rather than throw on bytes that are not UTF-8: a save must never abort the game.
     std::string text = Values(store).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     WriteAtomically(store.file, text);

@@ -1,0 +1,230 @@
+#include "engine/content/ContentBuilder.h"
+
+#include "engine/Log.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/serialization/FieldCodec.h"
+#include "engine/serialization/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Prefabs that place each other in a loop would never end.
+constexpr int kMaxPrefabDepth = 32;
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                 "components", "children", "prefab", "overrides", "comment"};
+
+}  // namespace
+
+ReadContext ContentBuilder::Context(const std::string& file, GameObject* holder, Scene& scene, Transform* scopeRoot) {
+    ReadContext ctx;
+    ctx.file = file;
+    ctx.objectPath = holder ? holder->Path() : std::string();
+    ctx.content = &_store;
+    ctx.links = &_links;
+    ctx.holder = holder;
+    ctx.scopeRoot = scopeRoot;
+    ctx.scopeScene = &scene;
+    return ctx;
+}
+
+void ContentBuilder::Error(const std::string& file, const std::string& where, const std::string& message) {
+    ++_errors;
+    Log::Error("{}: {}: {}", file, where, message);
+}
+
+GameObject* ContentBuilder::BuildNode(const nlohmann::json& node, Scene& scene, Transform* parent,
+                                      const std::string& file, Transform* scopeRoot, bool isPrefabRoot) {
+    if (!node.is_object()) {
+        Error(file, parent ? parent->gameObject()->Path() : "(root)", "an object entry must be a JSON object");
+        return nullptr;
+    }
+    if (node.contains("prefab")) return BuildPrefabInstance(node, scene, parent, file, scopeRoot);
+
+    std::string name = node.value("name", std::string("GameObject"));
+    GameObject* go = GameObject::Create(name, &scene);
+    if (parent) go->transform()->SetParent(parent, false);
+    if (isPrefabRoot) scopeRoot = go->transform();
+
+    ReadContext ctx = Context(file, go, scene, scopeRoot);
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
+            Log::Warn("{}: {}: unknown key '{}' ignored", file, ctx.objectPath, it.key());
+    }
+    ApplyObjectProperties(*go, node, ctx);
+    if (auto it = node.find("components"); it != node.end()) AddComponents(*go, *it, ctx);
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            Error(file, ctx.objectPath, "'children' must be a list");
+        } else {
+            for (const auto& child : *it) BuildNode(child, scene, go->transform(), file, scopeRoot);
+        }
+    }
+    _errors += ctx.errors;
+    return go;
+}
+
+void ContentBuilder::ApplyObjectProperties(GameObject& go, const nlohmann::json& node, ReadContext& ctx) {
+    if (auto it = node.find("name"); it != node.end()) {
+        std::string name;
+        ReadValue(*it, name, ctx, "name");
+        go.SetName(name);
+    }
+    if (auto it = node.find("tag"); it != node.end()) {
+        std::string tag = go.tag();
+        ReadValue(*it, tag, ctx, "tag");
+        go.SetTag(tag);
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+        int layer = go.layer();
+        ReadValue(*it, layer, ctx, "layer");
+        go.SetLayer(layer);
+    }
+    Transform* t = go.transform();
+    if (auto it = node.find("position"); it != node.end()) {
+        glm::vec3 p = t->localPosition();
+        ReadValue(*it, p, ctx, "position");
+        t->SetLocalPosition(p);
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+        glm::vec3 euler = t->localEulerAngles();
+        ReadValue(*it, euler, ctx, "rotation");
+        t->SetLocalEulerAngles(euler);
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+        glm::vec3 s = t->localScale();
+        ReadValue(*it, s, ctx, "scale");
+        t->SetLocalScale(s);
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        bool active = go.activeSelf();
+        ReadValue(*it, active, ctx, "active");
+        go.SetActive(active);
+    }
+}
+
+void ContentBuilder::AddComponents(GameObject& go, const nlohmann::json& list, ReadContext& ctx) {
+    if (!list.is_array()) {
+        Error(ctx.file, ctx.objectPath, "'components' must be a list");
+        return;
+    }
+    for (const auto& entry : list) {
+        std::string typeName = entry.is_object() ? entry.value("type", std::string()) : std::string();
+        if (typeName.empty()) {
+            Error(ctx.file, ctx.objectPath, "a component entry needs a \"type\"");
+            continue;
+        }
+        const TypeInfo* type = TypeRegistry::FindComponent(typeName);
+        if (!type) {
+            Error(ctx.file, ctx.objectPath, "unknown component type '" + typeName + "'; the component is left out");
+            continue;
+        }
+        Component* component = typeName == "Transform" ? go.transform() : type->addComponent(go);
+        ReadContext fieldCtx = ctx;
+        fieldCtx.errors = 0;
+        fieldCtx.component = typeName;
+        if (auto it = entry.find("enabled"); it != entry.end()) {
+            bool enabled = true;
+            ReadValue(*it, enabled, fieldCtx, "enabled");
+            component->SetEnabled(enabled);
+        }
+        ReadObjectFields(*component, entry, fieldCtx, true);
+        _errors += fieldCtx.errors;
+    }
+}
+
+void ContentBuilder::ReadObjectFields(Object& object, const nlohmann::json& fields, ReadContext& ctx, bool warnUnknown) {
+    const TypeInfo* type = TypeRegistry::Of(object);
+    if (!type) return;
+    type->readFields(object, fields, ctx);
+    if (!warnUnknown) return;
+    std::vector<std::string> known = type->fieldNames(object);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "enabled" || key == "labels" || key == "name" || key == "key" || key == "comment")
+            continue;
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            Log::Warn("{}: {}: {} has no field '{}'; ignored", ctx.file, ctx.objectPath, type->name, key);
+    }
+}
+
+GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scene& scene, Transform* parent,
+                                                const std::string& file, Transform* outerScope) {
+    std::string key = node.value("prefab", std::string());
+    std::string where = (parent ? parent->gameObject()->Path() + "/" : std::string()) + node.value("name", key);
+    std::filesystem::path prefabFile;
+    const nlohmann::json* document = _store.PrefabDocument(key, &prefabFile);
+    if (!document) {
+        Error(file, where, "unknown prefab '" + key + "'; the instance is left out");
+        return nullptr;
+    }
+    if (_depth >= kMaxPrefabDepth) {
+        Error(file, where, "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that places itself?)");
+        return nullptr;
+    }
+    ++_depth;
+    GameObject* root = BuildNode(*document, scene, parent, prefabFile.string(), nullptr, true);
+    --_depth;
+    if (!root) return nullptr;
+
+    ReadContext ctx = Context(file, root, scene, outerScope);
+    ApplyObjectProperties(*root, node, ctx);
+    _errors += ctx.errors;
+    if (auto it = node.find("overrides"); it != node.end()) {
+        if (!it->is_object()) {
+            Error(file, where, "'overrides' must be an object");
+        } else {
+            for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(*root, o.key(), o.value(), ctx);
+        }
+    }
+    return root;
+}
+
+void ContentBuilder::ApplyOverride(GameObject& root, const std::string& key, const nlohmann::json& value, ReadContext ctx) {
+    // "Path/To/Child:Component._field"; an empty path is the instance root.
+    size_t colon = key.rfind(':');
+    size_t dot = key.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos) {
+        Error(ctx.file, root.Path(), "override '" + key + "' must read Path:Component.field");
+        return;
+    }
+    std::string path = key.substr(0, colon);
+    std::string componentName = key.substr(colon + 1, dot - colon - 1);
+    std::string field = key.substr(dot + 1);
+    Transform* target = path.empty() ? root.transform() : root.transform()->Find(path);
+    if (!target) {
+        Error(ctx.file, root.Path(), "override '" + key + "': no object '" + path + "' in the instance");
+        return;
+    }
+    GameObject& go = *target->gameObject();
+    ctx.holder = &go;
+    ctx.objectPath = go.Path();
+    nlohmann::json single = nlohmann::json::object({{field, value}});
+    if (componentName == "GameObject" || componentName == "Transform") {
+        ApplyObjectProperties(go, single, ctx);
+        _errors += ctx.errors;
+        return;
+    }
+    Component* component = detail::FindComponentByTypeName(go, componentName);
+    if (!component) {
+        Error(ctx.file, ctx.objectPath, "override '" + key + "': no " + componentName + " component");
+        return;
+    }
+    ctx.component = componentName;
+    const TypeInfo* type = TypeRegistry::Of(*component);
+    std::vector<std::string> known = type ? type->fieldNames(*component) : std::vector<std::string>{};
+    if (std::find(known.begin(), known.end(), field) == known.end()) {
+        Error(ctx.file, ctx.objectPath, "override '" + key + "': " + componentName + " has no field '" + field + "'");
+        return;
+    }
+    ReadObjectFields(*component, single, ctx, false);
+    _errors += ctx.errors;
+}
+
+}  // namespace engine

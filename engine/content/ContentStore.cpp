@@ -1,0 +1,410 @@
+#include "engine/content/ContentStore.h"
+
+#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/content/ContentBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/json/JsonWriter.h"
+#include "engine/serialization/FieldCodec.h"
+#include "engine/serialization/TypeRegistry.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::optional<nlohmann::json> ReadDocument(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("{}: cannot be read", file.string());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("{}: not valid JSON: {}", file.string(), e.what());
+        return std::nullopt;
+    }
+}
+
+std::string KeyOf(const std::filesystem::path& relative) {
+    std::filesystem::path p = relative;
+    p.replace_extension();
+    return p.generic_string();
+}
+
+}  // namespace
+
+namespace detail {
+
+Asset* LoadAssetForField(const std::string& key, ReadContext& ctx, std::string_view field) {
+    ContentStore& store = ctx.content ? *ctx.content : ContentStore::Instance();
+    if (!store.HasAsset(key)) {
+        ctx.Error(field, "no asset with key '" + key + "'");
+        return nullptr;
+    }
+    Asset* asset = store.LoadAsset(key);
+    if (!asset) ctx.Error(field, "asset '" + key + "' failed to load");
+    return asset;
+}
+
+void WriteKey(JsonWriter& w, const std::string& key) { w.String(key); }
+void WriteNull(JsonWriter& w) { w.Null(); }
+
+Component* FindComponentByTypeName(GameObject& object, std::string_view typeName) {
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyPending()) continue;
+        if (type ? type->isInstance(*c) : c->TypeName() == typeName) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+ContentStore::ContentStore(std::filesystem::path root) : _root(std::move(root)) {}
+
+ContentStore::~ContentStore() { ReleaseAll(); }
+
+ContentStore& ContentStore::Instance() { return Engine::Current().content(); }
+
+void ContentStore::Index() const {
+    if (_indexed) return;
+    _indexed = true;
+    IndexAssets();
+    IndexPrefabs();
+    IndexBuild();
+}
+
+void ContentStore::IndexAssets() const {
+    std::filesystem::path dir = _root / "assets";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        auto document = ReadDocument(file);
+        if (!document) continue;
+        if (!document->is_object()) {
+            Log::Error("{}: an asset file must hold a JSON object", file.string());
+            continue;
+        }
+        AssetEntry entry;
+        entry.file = file;
+        entry.key = document->value("key", KeyOf(std::filesystem::relative(file, dir)));
+        entry.name = document->value("name", file.stem().string());
+        entry.type = document->value("type", std::string());
+        if (auto labels = document->find("labels"); labels != document->end() && labels->is_array()) {
+            for (const auto& l : *labels) {
+                if (l.is_string()) entry.labels.push_back(l.get<std::string>());
+            }
+        }
+        entry.document = std::move(*document);
+        if (_assets.count(entry.key)) {
+            Log::Error("{}: asset key '{}' is already used by {}; this one is left out", file.string(), entry.key,
+                       _assets[entry.key].file.string());
+            continue;
+        }
+        std::string key = entry.key;
+        _assets.emplace(std::move(key), std::move(entry));
+    }
+}
+
+void ContentStore::IndexPrefabs() const {
+    std::filesystem::path dir = _root / "prefabs";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string key = entry.path().stem().string();
+        if (_prefabs.count(key)) {
+            Log::Error("{}: prefab key '{}' is already used by {}", entry.path().string(), key, _prefabs[key].string());
+            continue;
+        }
+        _prefabs[key] = entry.path();
+    }
+}
+
+void ContentStore::IndexBuild() const {
+    std::filesystem::path file = _root / "build.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    auto document = ReadDocument(file);
+    if (!document) return;
+    auto scenes = document->find("scenes");
+    if (scenes == document->end() || !scenes->is_array()) {
+        Log::Error("{}: expected a \"scenes\" list", file.string());
+        return;
+    }
+    for (const auto& s : *scenes) {
+        if (s.is_string()) _build.push_back(s.get<std::string>());
+    }
+}
+
+bool ContentStore::HasAsset(std::string_view key) const {
+    Index();
+    auto it = _assets.find(key);
+    if (it != _assets.end()) return true;
+    return std::any_of(_owned.begin(), _owned.end(), [&](const auto& a) { return a->Key() == key; });
+}
+
+Asset* ContentStore::LoadAsset(std::string_view key) {
+    Index();
+    auto it = _assets.find(key);
+    if (it != _assets.end()) return LoadEntry(it->second);
+    for (const auto& a : _owned) {
+        if (a->Key() == key) return a.get();
+    }
+    Log::Error("No asset with key '{}'", key);
+    return nullptr;
+}
+
+Asset* ContentStore::LoadEntry(AssetEntry& entry) {
+    if (entry.loaded) return entry.loaded;
+    if (entry.failed) return nullptr;
+    const TypeInfo* type = TypeRegistry::FindAsset(entry.type);
+    if (!type) {
+        Log::Error("{}: unknown asset type '{}'; the asset is left out", entry.file.string(), entry.type);
+        entry.failed = true;
+        return nullptr;
+    }
+    std::unique_ptr<Asset> asset = type->createAsset();
+    asset->SetName(entry.name);
+    asset->_key = entry.key;
+    asset->_labels = entry.labels;
+    Asset* raw = asset.get();
+    // Registered before its fields are read, so assets that refer to each other in a loop
+    // find it instead of loading it again.
+    entry.loaded = raw;
+    _owned.push_back(std::move(asset));
+    LinkTable links;
+    ReadContext ctx;
+    ctx.file = entry.file.string();
+    ctx.objectPath = entry.key;
+    ctx.content = this;
+    ctx.links = &links;
+    ContentBuilder builder(*this, links);
+    builder.ReadObjectFields(*raw, entry.document, ctx, true);
+    links.ResolveAll();
+    raw->OnLoad();
+    return raw;
+}
+
+std::vector<std::string> ContentStore::KeysWithLabel(std::string_view label) const {
+    Index();
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : _assets) {
+        if (std::find(entry.labels.begin(), entry.labels.end(), label) != entry.labels.end()) keys.push_back(key);
+    }
+    for (const auto& a : _owned) {
+        if (a->HasLabel(label) && !_assets.count(a->Key())) keys.push_back(a->Key());
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+std::vector<Asset*> ContentStore::LoadAssetsWithLabel(std::string_view label) {
+    std::vector<Asset*> out;
+    for (const auto& key : KeysWithLabel(label)) {
+        if (Asset* a = LoadAsset(key)) out.push_back(a);
+    }
+    return out;
+}
+
+void ContentStore::Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels) {
+    asset->SetName(name);
+    if (asset->_key.empty()) asset->_key = name;
+    asset->_labels = std::move(labels);
+    Asset* raw = asset.get();
+    _owned.push_back(std::move(asset));
+    raw->OnLoad();
+}
+
+void ContentStore::Release(Asset* asset) {
+    auto it = std::find_if(_owned.begin(), _owned.end(), [&](const auto& a) { return a.get() == asset; });
+    if (it == _owned.end()) return;
+    asset->OnUnload();
+    for (auto& [key, entry] : _assets) {
+        if (entry.loaded == asset) entry.loaded = nullptr;
+    }
+    _owned.erase(it);
+}
+
+void ContentStore::ReleaseAll() {
+    for (auto& a : _owned) a->OnUnload();
+    for (auto& [key, entry] : _assets) entry.loaded = nullptr;
+    _owned.clear();
+}
+
+template <class T>
+std::shared_ptr<ContentOperation<T>> ContentStore::Defer(std::function<void(ContentOperation<T>&)> work) {
+    auto op = std::make_shared<ContentOperation<T>>();
+    op->_work = std::move(work);
+    std::weak_ptr<ContentOperation<T>> weak = op;
+    _pendingWork.push_back([weak] {
+        if (auto o = weak.lock(); o && !o->_done) o->Complete();
+    });
+    return op;
+}
+
+std::shared_ptr<AssetOperation> ContentStore::LoadAssetAsync(std::string_view key) {
+    return Defer<Asset*>([this, key = std::string(key)](AssetOperation& op) {
+        op._result = LoadAsset(key);
+        if (!op._result) op._error = "asset '" + key + "' failed to load";
+    });
+}
+
+std::shared_ptr<AssetsOperation> ContentStore::LoadAssetsAsync(std::string_view label) {
+    return Defer<std::vector<Asset*>>(
+        [this, label = std::string(label)](AssetsOperation& op) { op._result = LoadAssetsWithLabel(label); });
+}
+
+bool ContentStore::HasPrefab(std::string_view key) const {
+    Index();
+    return _prefabs.find(key) != _prefabs.end();
+}
+
+const nlohmann::json* ContentStore::PrefabDocument(std::string_view key, std::filesystem::path* file) const {
+    Index();
+    auto it = _prefabs.find(key);
+    if (it == _prefabs.end()) return nullptr;
+    if (file) *file = it->second;
+    auto cached = _prefabDocuments.find(key);
+    if (cached == _prefabDocuments.end()) {
+        auto document = ReadDocument(it->second);
+        if (!document) return nullptr;
+        cached = _prefabDocuments.emplace(std::string(key), std::move(*document)).first;
+    }
+    return &cached->second;
+}
+
+GameObject* ContentStore::Instantiate(std::string_view key, Transform* parent) {
+    if (!HasPrefab(key)) {
+        Log::Error("No prefab with key '{}'", key);
+        return nullptr;
+    }
+    Engine& engine = Engine::Current();
+    Scene& scene = parent ? *parent->gameObject()->scene() : *engine.scenes().GetActiveScene();
+    LinkTable links;
+    GameObject* root = nullptr;
+    {
+        Lifecycle::WakeSuspension suspend(engine.lifecycle());
+        ContentBuilder builder(*this, links);
+        nlohmann::json instance = {{"prefab", std::string(key)}};
+        root = builder.BuildNode(instance, scene, parent, "prefab " + std::string(key), nullptr);
+        links.ResolveAll();
+    }
+    if (root) engine.lifecycle().WakeSubtree(root);
+    return root;
+}
+
+std::shared_ptr<InstantiateOperation> ContentStore::InstantiateAsync(std::string_view key, Transform* parent) {
+    Ref<Transform> parentRef = parent;
+    bool hadParent = parent != nullptr;
+    return Defer<GameObject*>([this, key = std::string(key), parentRef, hadParent](InstantiateOperation& op) {
+        if (hadParent && !parentRef) {
+            op._error = "the parent of '" + key + "' was destroyed before it was made";
+            return;
+        }
+        op._result = Instantiate(key, parentRef.Get());
+        if (!op._result) op._error = "prefab '" + key + "' failed to instantiate";
+    });
+}
+
+bool ContentStore::HasScene(std::string_view name) const { return BuildIndexOf(name) >= 0; }
+
+int ContentStore::BuildIndexOf(std::string_view name) const {
+    Index();
+    auto it = std::find(_build.begin(), _build.end(), name);
+    return it == _build.end() ? -1 : static_cast<int>(it - _build.begin());
+}
+
+std::string ContentStore::SceneNameAt(int buildIndex) const {
+    Index();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(_build.size())) return {};
+    return _build[static_cast<size_t>(buildIndex)];
+}
+
+int ContentStore::SceneCount() const {
+    Index();
+    return static_cast<int>(_build.size());
+}
+
+std::vector<GameObject*> ContentStore::BuildScene(Scene& scene) {
+    std::filesystem::path file = _root / "scenes" / (scene.name() + ".json");
+    auto document = ReadDocument(file);
+    if (!document) return {};
+    auto objects = document->find("objects");
+    if (!document->is_object() || objects == document->end() || !objects->is_array()) {
+        Log::Error("{}: a scene needs an \"objects\" list", file.string());
+        return {};
+    }
+    std::vector<GameObject*> roots;
+    LinkTable links;
+    {
+        Lifecycle::WakeSuspension suspend(Engine::Current().lifecycle());
+        ContentBuilder builder(*this, links);
+        for (const auto& node : *objects) {
+            if (GameObject* go = builder.BuildNode(node, scene, nullptr, file.string(), nullptr)) roots.push_back(go);
+        }
+        links.ResolveAll();
+    }
+    return roots;
+}
+
+int64_t ContentStore::GetDownloadSize(std::string_view) const { return 0; }
+
+void ContentStore::Pump() {
+    std::vector<std::function<void()>> work;
+    work.swap(_pendingWork);
+    for (auto& w : work) w();
+}
+
+int ContentStore::Validate() {
+    Index();
+    int errors = 0;
+    LogCapture capture;
+    for (auto& [key, entry] : _assets) LoadEntry(entry);
+    Engine& engine = Engine::Current();
+    auto check = [&](const nlohmann::json& node, const std::string& file, bool isScene) {
+        Scene scratch("validation", -1);
+        LinkTable links;
+        Lifecycle::WakeSuspension suspend(engine.lifecycle());
+        ContentBuilder builder(*this, links);
+        if (isScene) {
+            for (const auto& o : node.value("objects", nlohmann::json::array())) builder.BuildNode(o, scratch, nullptr, file, nullptr);
+        } else {
+            builder.BuildNode(node, scratch, nullptr, file, nullptr, true);
+        }
+        links.ResolveAll();
+        auto roots = scratch.GetRootGameObjects();
+        for (GameObject* root : roots) engine.lifecycle().DestroyNow(root);
+    };
+    for (const auto& [key, path] : _prefabs) {
+        if (const auto* doc = PrefabDocument(key)) check(*doc, path.string(), false);
+    }
+    for (const auto& name : _build) {
+        std::filesystem::path file = _root / "scenes" / (name + ".json");
+        if (auto doc = ReadDocument(file)) check(*doc, file.string(), true);
+    }
+    for (const auto& line : capture.Lines()) {
+        if (line.level >= spdlog::level::err) ++errors;
+    }
+    return errors;
+}
+
+}  // namespace engine

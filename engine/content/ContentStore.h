@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/routines/AsyncOperation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Asset;
+class GameObject;
+class Scene;
+class Transform;
+
+/// A content request in flight: completes during a later frame, or at once on WaitForCompletion.
+template <class T>
+class ContentOperation : public AsyncOperation {
+public:
+    bool IsDone() const override { return _done; }
+    std::string Error() const override { return _error; }
+    const T& Result() const { return _result; }
+    /// Finishes the request now (the platform's synchronous wait).
+    const T& WaitForCompletion() {
+        if (!_done && _work) Complete();
+        return _result;
+    }
+
+private:
+    friend class ContentStore;
+    void Complete() {
+        auto work = std::move(_work);
+        _work = nullptr;
+        if (work) work(*this);
+        _done = true;
+    }
+    std::function<void(ContentOperation&)> _work;
+    T _result{};
+    bool _done = false;
+    std::string _error;
+};
+
+using AssetOperation = ContentOperation<Asset*>;
+using AssetsOperation = ContentOperation<std::vector<Asset*>>;
+using InstantiateOperation = ContentOperation<GameObject*>;
+
+/// Stands in for the addressable-content loader over content/: assets by key and by label (in
+/// key order), prefabs instantiated by key, scenes by name from build.json. It owns every
+/// loaded asset. Errors name the file, the object path and the field; the item fails to load
+/// and the game goes on.
+class ContentStore {
+public:
+    explicit ContentStore(std::filesystem::path root);
+    ~ContentStore();
+
+    static ContentStore& Instance();
+    const std::filesystem::path& Root() const { return _root; }
+
+    // Assets
+    Asset* LoadAsset(std::string_view key);
+    template <class T>
+    T* LoadAsset(std::string_view key) {
+        return dynamic_cast<T*>(LoadAsset(key));
+    }
+    std::vector<Asset*> LoadAssetsWithLabel(std::string_view label);
+    template <class T>
+    std::vector<T*> LoadAssetsWithLabel(std::string_view label) {
+        std::vector<T*> out;
+        for (Asset* a : LoadAssetsWithLabel(label)) {
+            if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+        }
+        return out;
+    }
+    std::shared_ptr<AssetOperation> LoadAssetAsync(std::string_view key);
+    std::shared_ptr<AssetsOperation> LoadAssetsAsync(std::string_view label);
+    bool HasAsset(std::string_view key) const;
+    std::vector<std::string> KeysWithLabel(std::string_view label) const;
+    /// An asset made by code rather than read from a file (tests, run-time data); the store owns it.
+    template <class T>
+    T* CreateAsset(std::string name, std::vector<std::string> labels = {}) {
+        auto asset = std::make_unique<T>();
+        T* raw = asset.get();
+        Adopt(std::move(asset), std::move(name), std::move(labels));
+        return raw;
+    }
+    /// Unloads an asset (its OnUnload runs); references to it read as null afterwards.
+    void Release(Asset* asset);
+    void ReleaseAll();
+
+    // Prefabs
+    bool HasPrefab(std::string_view key) const;
+    /// Builds the prefab's objects (under the parent, or at the active scene's root), resolves
+    /// their links and wakes them. Null, with a logged error, when the prefab is unknown.
+    GameObject* Instantiate(std::string_view key, Transform* parent = nullptr);
+    std::shared_ptr<InstantiateOperation> InstantiateAsync(std::string_view key, Transform* parent = nullptr);
+
+    // Scenes
+    bool HasScene(std::string_view name) const;
+    int BuildIndexOf(std::string_view name) const;
+    std::string SceneNameAt(int buildIndex) const;
+    int SceneCount() const;
+    /// Builds a scene's objects into it and resolves their links, without waking them; the
+    /// roots come back in authored order.
+    std::vector<GameObject*> BuildScene(Scene& scene);
+
+    // Remote content: shipped content is all local.
+    virtual int64_t GetDownloadSize(std::string_view label) const;
+
+    /// The parsed document of a prefab, or null when there is none (or it is not valid JSON).
+    const nlohmann::json* PrefabDocument(std::string_view key, std::filesystem::path* file = nullptr) const;
+
+    /// Completes async requests made before this frame.
+    void Pump();
+
+    /// Loads every asset, prefab and scene document and reports each problem; used by the
+    /// content check. Returns the number of errors found.
+    int Validate();
+
+private:
+    struct AssetEntry {
+        std::filesystem::path file;
+        std::string key;
+        std::string name;
+        std::string type;
+        std::vector<std::string> labels;
+        nlohmann::json document;
+        Asset* loaded = nullptr;
+        bool failed = false;
+    };
+
+    void Index() const;
+    void IndexAssets() const;
+    void IndexPrefabs() const;
+    void IndexBuild() const;
+    Asset* LoadEntry(AssetEntry& entry);
+    void Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels);
+    template <class T>
+    std::shared_ptr<ContentOperation<T>> Defer(std::function<void(ContentOperation<T>&)> work);
+
+    std::filesystem::path _root;
+    mutable bool _indexed = false;
+    mutable std::map<std::string, AssetEntry, std::less<>> _assets;
+    mutable std::map<std::string, std::filesystem::path, std::less<>> _prefabs;
+    mutable std::map<std::string, nlohmann::json, std::less<>> _prefabDocuments;
+    mutable std::vector<std::string> _build;
+    std::vector<std::unique_ptr<Asset>> _owned;
+    std::vector<std::function<void()>> _pendingWork;
+};
+
+}  // namespace engine

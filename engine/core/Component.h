@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <string>
+
+namespace engine {
+
+class Collider;
+class Collision;
+class GameObject;
+class Transform;
+
+/// Which per-frame hooks a component type overrides; only those land in the update lists.
+enum HookMask : uint32_t {
+    kHookNone = 0,
+    kHookFixedUpdate = 1u << 0,
+    kHookUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+};
+
+/// Behaviour attached to a game object. Every hook is virtual and empty; the engine calls them
+/// in the order the lifecycle test pins (Awake then OnEnable per component, Start before the
+/// first fixed step or Update, OnDisable and OnDestroy at the end).
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    /// Whether this component takes part while its object is active. Toggling runs
+    /// OnEnable/OnDisable; it does not stop routines (deactivating the object does).
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool IsDestroyPending() const;
+
+    /// Routines owned by this component. Start runs the routine at once up to its first wait.
+    Routine StartRoutine(Routine routine);
+    void StopRoutine(const Routine& routine);
+    void StopAllRoutines();
+
+    /// The component's type name as registered for content ("Door"), else its class name.
+    std::string TypeName() const;
+
+    /// Serialized fields, in declaration order; subclasses list theirs after their base's.
+    template <class F>
+    void Fields(F&) {}
+    /// Methods authored events may call; subclasses list theirs after their base's.
+    template <class M>
+    static void Methods(M& m) {
+        m("SetEnabled", &Component::SetEnabled);
+    }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+protected:
+    void OnDestroyRequested() override;
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+
+    GameObject* _gameObject = nullptr;
+    uint32_t _hooks = kHookNone;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _onEnableCalled = false;  // between OnEnable and OnDisable
+    bool _started = false;
+    bool _startPending = false;
+    bool _destroyPending = false;
+    bool _hasRoutines = false;
+};
+
+/// The hook mask of a component type, worked out from which hooks the type overrides.
+template <class T>
+constexpr uint32_t HooksOf() {
+    uint32_t mask = kHookNone;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+/// The one place the component lifecycle is written: waking, enabling, starting, the update
+/// lists, deactivation and the deferred destroy. The order it produces is pinned by a test.
+class Lifecycle {
+public:
+    /// While held, new components are not woken (content builds objects, resolves links, and
+    /// only then wakes them).
+    class WakeSuspension {
+    public:
+        explicit WakeSuspension(Lifecycle& lifecycle) : _lifecycle(lifecycle) { ++_lifecycle._wakeSuspended; }
+        ~WakeSuspension() { --_lifecycle._wakeSuspended; }
+        WakeSuspension(const WakeSuspension&) = delete;
+        WakeSuspension& operator=(const WakeSuspension&) = delete;
+
+    private:
+        Lifecycle& _lifecycle;
+    };
+
+    void ComponentAdded(Component* component);
+    void EnabledChanged(Component* component);
+    /// An object's active flag or parent changed: refresh the subtree and run the hooks.
+    void HierarchyChanged(GameObject* object);
+    /// Wakes every active object of the subtree that has not woken yet, depth first.
+    void WakeSubtree(GameObject* root);
+
+    void RequestDestroy(GameObject* object);
+    void RequestDestroy(Component* component);
+    /// Destroys at once, with OnDisable and OnDestroy (scene unloads and the quit sequence).
+    void DestroyNow(GameObject* object);
+    void FlushDestroys();
+
+    void RunPendingStarts();
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+
+    /// Calls the hook on every live (woken, not destroyed) component of the scenes.
+    void Broadcast(const std::vector<Scene*>& scenes, const std::function<void(Component&)>& hook);
+
+    size_t UpdateListSize() const { return _update.size(); }
+
+private:
+    void Wake(GameObject* object);
+    void Enable(Component* component);
+    void Disable(Component* component);
+    void CollectActivity(GameObject* object, bool parentActive, std::vector<GameObject*>& woke,
+                         std::vector<GameObject*>& slept);
+    void Dispatch(std::vector<Component*>& list, void (Component::*hook)());
+    void DestroyComponentNow(Component* component);
+    void Forget(const std::vector<Component*>& dying);
+    static std::vector<Component*> LiveComponents(const std::vector<Scene*>& scenes);
+
+    int _wakeSuspended = 0;
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _fixed;
+    std::vector<Component*> _update;
+    std::vector<Component*> _late;
+    std::vector<ObjectHandle> _destroyQueue;
+};
+
+}  // namespace engine

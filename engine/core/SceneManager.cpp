@@ -1,0 +1,111 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/Log.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine)
+    : _engine(engine),
+      _active(std::make_unique<Scene>("Untitled", -1)),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+
+SceneManager::~SceneManager() = default;
+
+SceneManager& SceneManager::Instance() { return Engine::Current().scenes(); }
+
+std::vector<Scene*> SceneManager::LoadedScenes() const { return {_active.get(), _persistent.get()}; }
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->transform()->parent()) {
+        Log::Warn("DontDestroyOnLoad only works for root objects; '{}' has a parent", object->Path());
+        return;
+    }
+    _persistent->Adopt(object);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>(name);
+    if (!_engine.content().HasScene(name)) {
+        op->_error = "Scene '" + name + "' is not in the build list";
+        op->_done = true;
+        Log::Error("{}", op->_error);
+        return op;
+    }
+    _pending.push_back(op);
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    std::string name = _engine.content().SceneNameAt(buildIndex);
+    if (name.empty()) {
+        auto op = std::make_shared<SceneLoadOperation>("#" + std::to_string(buildIndex));
+        op->_error = "No scene at build index " + std::to_string(buildIndex);
+        op->_done = true;
+        Log::Error("{}", op->_error);
+        return op;
+    }
+    return LoadSceneAsync(name);
+}
+
+void SceneManager::ProcessPending() {
+    while (!_pending.empty()) {
+        auto op = _pending.front();
+        _pending.erase(_pending.begin());
+        op->_progress = 0.9f;
+        if (!LoadSceneNow(op->_sceneName)) op->_error = "Scene '" + op->_sceneName + "' failed to load";
+        op->_progress = 1.0f;
+        op->_done = true;
+    }
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+    ContentStore& content = _engine.content();
+    if (!content.HasScene(name)) {
+        Log::Error("Scene '{}' is not in the build list", name);
+        return false;
+    }
+    UnloadActive();
+    _active = std::make_unique<Scene>(name, content.BuildIndexOf(name));
+    std::vector<GameObject*> roots = content.BuildScene(*_active);
+    if (!_firstLoadDone) {
+        _firstLoadDone = true;
+        _engine.RunBootHooks();
+    }
+    std::vector<Ref<GameObject>> order(roots.begin(), roots.end());
+    for (auto& root : order) {
+        if (GameObject* go = root.Get()) _engine.lifecycle().WakeSubtree(go);
+    }
+    for (auto& module : _engine.Modules()) module->SceneLoaded(*_active);
+    sceneLoaded.Raise(_active.get());
+    return true;
+}
+
+void SceneManager::UnloadActive() {
+    for (auto& module : _engine.Modules()) module->SceneUnloading(*_active);
+    DestroyRoots(*_active);
+    _active.reset();
+}
+
+void SceneManager::DestroyRoots(Scene& scene) {
+    // A root's OnDestroy may destroy another root, so hold them by reference.
+    const auto& roots = scene.GetRootGameObjects();
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& ref : refs) {
+        if (GameObject* go = ref.Get()) _engine.lifecycle().DestroyNow(go);
+    }
+}
+
+void SceneManager::UnloadAll() {
+    DestroyRoots(*_active);
+    DestroyRoots(*_persistent);
+    _pending.clear();
+}
+
+}  // namespace engine

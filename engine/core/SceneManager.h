@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/events/Event.h"
+#include "engine/routines/AsyncOperation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+
+/// A replace-mode scene load in flight. Done (progress 1) once the new scene is active and
+/// scene-loaded has been raised; a scene that is not in the build list fails at once.
+class SceneLoadOperation : public AsyncOperation {
+public:
+    explicit SceneLoadOperation(std::string sceneName) : _sceneName(std::move(sceneName)) {}
+    bool IsDone() const override { return _done; }
+    float Progress() const override { return _progress; }
+    std::string Error() const override { return _error; }
+    const std::string& SceneName() const { return _sceneName; }
+
+private:
+    friend class SceneManager;
+    std::string _sceneName;
+    float _progress = 0.0f;
+    bool _done = false;
+    std::string _error;
+};
+
+/// The loaded scenes: one active scene plus the scene that keeps persistent objects. Every
+/// load replaces the active scene; objects marked DontDestroyOnLoad survive it.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    static SceneManager& Instance();
+
+    Scene* GetActiveScene() const { return _active.get(); }
+    Scene* DontDestroyOnLoadScene() const { return _persistent.get(); }
+    /// The active scene, then the persistent one.
+    std::vector<Scene*> LoadedScenes() const;
+    /// Moves a root object (with its subtree) into the persistent scene.
+    void DontDestroyOnLoad(GameObject* object);
+
+    /// Queues a load; the switch happens at the end of the frame.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+    /// Loads at once (the first scene of a launch, and tests). False when the scene is unknown.
+    bool LoadSceneNow(const std::string& name);
+    /// Runs the queued loads; the engine calls it at the frame's scene-switch point.
+    void ProcessPending();
+    bool HasPending() const { return !_pending.empty(); }
+
+    /// Raised when a new scene has become active, before its load reports done.
+    Event<Scene*> sceneLoaded;
+
+    /// Destroys every scene's objects (quit and engine teardown).
+    void UnloadAll();
+
+private:
+    void UnloadActive();
+    void DestroyRoots(Scene& scene);
+
+    Engine& _engine;
+    std::unique_ptr<Scene> _active;
+    std::unique_ptr<Scene> _persistent;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _pending;
+    bool _firstLoadDone = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ContentStore;
+class GameObject;
+class Scene;
+class Transform;
+
+/// Links (object references) read in the first pass of a content load and resolved in the
+/// second, once every object of the document exists.
+class LinkTable {
+public:
+    void Add(std::function<void()> resolve) { _pending.push_back(std::move(resolve)); }
+    void ResolveAll();
+    size_t PendingCount() const { return _pending.size(); }
+
+private:
+    std::vector<std::function<void()>> _pending;
+};
+
+/// Where a value is being read from, so an error can name the file, the object path, the
+/// component and the field; and what references resolve against.
+struct ReadContext {
+    std::string file;
+    std::string objectPath;
+    std::string component;
+    ContentStore* content = nullptr;
+    LinkTable* links = nullptr;
+    /// The object whose field is read ("./Child" paths start there).
+    GameObject* holder = nullptr;
+    /// Paths resolve from here: a prefab instance's root, or (when null) the scene's roots.
+    Transform* scopeRoot = nullptr;
+    Scene* scopeScene = nullptr;
+    int errors = 0;
+
+    void Error(std::string_view field, std::string_view message);
+    /// The object a reference path names, or null.
+    GameObject* FindObject(std::string_view path) const;
+};
+
+}  // namespace engine
