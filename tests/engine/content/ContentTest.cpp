@@ -1,0 +1,233 @@
+#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/events/AuthoredEvent.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace contenttest {
+
+enum class Mode { Slow, Normal, Fast };
+
+class Note : public Asset {
+public:
+    static inline int loads = 0;
+    static inline int unloads = 0;
+    std::string _text;
+    float _value = 0;
+    void OnLoad() override { ++loads; }
+    void OnUnload() override { ++unloads; }
+    template <class F>
+    void Fields(F& f) {
+        f("_text", _text);
+        f("_value", _value);
+    }
+};
+
+class Probe : public Component {
+public:
+    int _count = 0;
+    float _speed = 0;
+    std::string _label;
+    Mode _mode = Mode::Normal;
+    glm::vec3 _offset{0};
+    Ref<GameObject> _target;
+    Ref<Probe> _other;
+    AssetRef<Note> _note;
+    std::vector<int> _list;
+    AuthoredEvent<> _onPoke;
+    int added = 0;
+    bool awake = false;
+    bool targetResolvedAtAwake = false;
+
+    void Awake() override {
+        awake = true;
+        targetResolvedAtAwake = _target || _other;
+    }
+    void Add(int amount) { added += amount; }
+
+    template <class F>
+    void Fields(F& f) {
+        f("_count", _count);
+        f("_speed", _speed);
+        f("_label", _label);
+        f("_mode", _mode);
+        f("_offset", _offset);
+        f("_target", _target);
+        f("_other", _other);
+        f("_note", _note);
+        f("_list", _list);
+        f("_onPoke", _onPoke);
+    }
+    template <class M>
+    static void Methods(M& m) {
+        Component::Methods(m);
+        m("Add", &Probe::Add);
+    }
+};
+
+ENGINE_ASSET(Note);
+ENGINE_COMPONENT(Probe);
+
+}  // namespace contenttest
+
+template <>
+inline constexpr auto engine::kEnumNames<contenttest::Mode> = std::array<std::string_view, 3>{"Slow", "Normal", "Fast"};
+
+namespace contenttest {
+namespace {
+
+class ContentTest : public testsupport::EngineTest {
+protected:
+    ContentTest() : EngineTest(Engine::Options{testsupport::FixtureContent()}) {}
+
+    Probe* ProbeAt(const std::string& path) {
+        for (Scene* scene : Engine().scenes().LoadedScenes()) {
+            for (GameObject* root : scene->GetRootGameObjects()) {
+                std::string_view p = path;
+                size_t slash = p.find('/');
+                if (root->name() != p.substr(0, slash)) continue;
+                Transform* t = slash == std::string::npos ? root->transform() : root->transform()->Find(p.substr(slash + 1));
+                if (t) return t->gameObject()->GetComponent<Probe>();
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ContentTest, ASceneLoadsWithFieldsLinksAssetsAndWakesAfterLinksResolve) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    Probe* root = ProbeAt("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->_count, 7);
+    EXPECT_EQ(root->_speed, 1.0f);
+    EXPECT_EQ(root->_mode, Mode::Fast);
+    EXPECT_EQ(root->_offset, glm::vec3(0.5f, 0, -1));
+    EXPECT_EQ(root->_list, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root->gameObject()->tag(), "Player");
+    EXPECT_EQ(root->gameObject()->layer(), 3);
+    EXPECT_EQ(root->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(root->_target.Get(), root->transform()->Find("Child")->gameObject());
+    EXPECT_EQ(root->_other.Get(), ProbeAt("Other"));
+    ASSERT_TRUE(root->_note);
+    EXPECT_EQ(root->_note->_text, "hello");
+    EXPECT_TRUE(root->awake);
+    EXPECT_TRUE(root->targetResolvedAtAwake);
+    EXPECT_EQ(ProbeAt("Other")->_mode, Mode::Fast);
+}
+
+TEST_F(ContentTest, AuthoredCallsRunBeforeRunTimeListenersAndRemoveAllKeepsThem) {
+    Engine().scenes().LoadSceneNow("Main");
+    Probe* root = ProbeAt("Root");
+    std::vector<std::string> order;
+    root->_onPoke.AddListener([&] { order.push_back(ProbeAt("Other")->added == 4 ? "after authored" : "before"); });
+    root->_onPoke.Invoke();
+    EXPECT_EQ(order, (std::vector<std::string>{"after authored"}));
+    EXPECT_FALSE(root->_target->activeSelf());
+    root->_onPoke.RemoveAllListeners();
+    root->_onPoke.Invoke();
+    EXPECT_EQ(ProbeAt("Other")->added, 8);
+    EXPECT_EQ(order.size(), 1u);
+}
+
+TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) {
+    Engine().scenes().LoadSceneNow("Main");
+    Probe* placed = ProbeAt("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->_label, "placed");
+    EXPECT_EQ(placed->transform()->position(), glm::vec3(0, 0, 5));
+    Probe* inner = ProbeAt("Placed/Inner");
+    EXPECT_EQ(placed->_other.Get(), inner);
+    EXPECT_EQ(inner->_count, 9);
+    EXPECT_FALSE(inner->gameObject()->activeSelf());
+    EXPECT_FALSE(inner->awake);  // inactive objects sleep until activated
+    EXPECT_EQ(ProbeAt("Box/Nested/Inner")->_count, 5);
+    EXPECT_EQ(ProbeAt("Box/Nested")->_other.Get(), ProbeAt("Box/Nested/Inner"));
+}
+
+TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {
+    GameObject* go = Engine().content().Instantiate("Thing");
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->GetComponent<Probe>()->awake);
+    EXPECT_EQ(go->GetComponent<Probe>()->_other.Get(), go->transform()->Find("Inner")->gameObject()->GetComponent<Probe>());
+    LogCapture capture;
+    EXPECT_EQ(Engine().content().Instantiate("Nothing"), nullptr);
+    EXPECT_TRUE(capture.Contains("No prefab with key 'Nothing'"));
+}
+
+TEST_F(ContentTest, ErrorsNameFileObjectAndFieldAndTheRestLoads) {
+    LogCapture capture;
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Broken"));
+    EXPECT_TRUE(capture.Contains("Broken.json: A: unknown component type 'Nope'"));
+    EXPECT_TRUE(capture.Contains("Broken.json: A: Probe._count: expected a whole number, found a text"));
+    EXPECT_TRUE(capture.Contains("Broken.json: A: Probe._target: no object at 'Missing/Path'"));
+    EXPECT_TRUE(capture.Contains("unknown prefab 'NoSuchPrefab'"));
+    EXPECT_EQ(ProbeAt("B")->_label, "still here");
+    EXPECT_EQ(ProbeAt("A")->_count, 0);
+}
+
+TEST_F(ContentTest, AssetsByLabelComeInKeyOrderAndUnknownTypesAreLeftOut) {
+    LogCapture capture;
+    auto notes = Engine().content().LoadAssetsWithLabel<Note>("default");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->name(), "Farewell");  // notes/Bye sorts first
+    EXPECT_EQ(notes[0]->_value, 1.0f);
+    EXPECT_EQ(notes[1]->Key(), "notes/Hello");
+    EXPECT_TRUE(capture.Contains("unknown asset type 'NoSuchAssetType'"));
+}
+
+TEST_F(ContentTest, LoadAndUnloadHooksRunAndReleasedAssetsReadAsNull) {
+    Note::loads = Note::unloads = 0;
+    Note* hello = Engine().content().LoadAsset<Note>("notes/Hello");
+    EXPECT_EQ(Engine().content().LoadAsset<Note>("notes/Hello"), hello);
+    EXPECT_EQ(Note::loads, 1);
+    Ref<Note> ref = hello;
+    Engine().content().Release(hello);
+    EXPECT_EQ(Note::unloads, 1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(ContentTest, AsyncRequestsCompleteOnALaterFrameOrOnWait) {
+    auto op = Engine().content().LoadAssetAsync("notes/Hello");
+    EXPECT_FALSE(op->IsDone());
+    Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(op->Result()->name(), "Hello");
+    auto inst = Engine().content().InstantiateAsync("Thing");
+    EXPECT_NE(inst->WaitForCompletion(), nullptr);
+}
+
+TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseLoadedFirst) {
+    Engine().scenes().LoadSceneNow("Second");
+    GameObject* keeper = GameObject::Create("Keeper");
+    Engine().scenes().DontDestroyOnLoad(keeper);
+    Ref<GameObject> second = ProbeAt("SecondRoot")->gameObject();
+    std::vector<std::string> events;
+    auto op = Engine().scenes().LoadSceneAsync("Main");
+    auto sub = Engine().scenes().sceneLoaded.Subscribe([&](Scene* s) {
+        events.push_back(s->name() + (op->IsDone() ? " done" : " not done"));
+    });
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Main not done"}));
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(second);
+    EXPECT_EQ(keeper->scene(), Engine().scenes().DontDestroyOnLoadScene());
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Main");
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->buildIndex(), 0);
+}
+
+TEST_F(ContentTest, ValidateReportsEveryProblem) {
+    EXPECT_GE(Engine().content().Validate(), 5);
+}
+
+}  // namespace
+}  // namespace contenttest
