@@ -1,0 +1,14 @@
+#include "core/game/GameManager.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_COMPONENT(GameManager);
+
+void GameManager::SetPaused(bool paused) {
+    _paused = paused;
+    OnPaused.Raise(paused);
+}
+
+}  // namespace game
