@@ -15,6 +15,7 @@ namespace {
 [[maybe_unused]] const bool kInjected = (engine::Engine::RegisterBootHook(&Bootstrapper::Inject), true);
 
 void CreateRoot(const char* key) {
+    engine::Log::Info("Creating {}", key);
     auto operation = engine::ContentStore::Instance().InstantiateAsync(key);
     if (!operation->WaitForCompletion()) engine::Log::Error("Could not create '{}': {}", key, operation->Error());
 }

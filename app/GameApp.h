@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/HeadlessScript.h"
+
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// The game executable: starts the engine on the first scene (or the one asked for) and runs
+/// frames headless or in a window until the frame budget, the script or a quit request ends it.
+class GameApp {
+public:
+    explicit GameApp(CommandLine commandLine);
+    ~GameApp();
+    /// The process exit code: 0 on a clean run, 1 when a script check failed, 2 on bad input.
+    int Run();
+
+private:
+    bool Start();
+    int Loop(bool windowed);
+    void RegisterCommands(HeadlessScript& script);
+    static bool HasDisplay();
+
+    CommandLine _commandLine;
+    std::unique_ptr<engine::Engine> _engine;
+    std::optional<HeadlessScript> _script;
+};
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/EngineModule.h"
+
+#include <functional>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+/// The windowed presentation: an SDL window that draws what the scene holds (a top-down view of
+/// the active objects) and turns window events into the platform's focus, pause and quit.
+class WindowPresenter : public EngineModule {
+public:
+    WindowPresenter();
+    ~WindowPresenter() override;
+
+    bool IsOpen() const { return _window != nullptr; }
+
+    void Input() override;
+    void Presentation() override;
+
+    /// Pointer events in window pixels, for the UI input layer to take.
+    static inline std::function<void(int x, int y, bool down)> PointerButton;
+    static inline std::function<void(int x, int y)> PointerMoved;
+    static inline std::function<void()> BackPressed;
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+};
+
+}  // namespace engine
