@@ -4,6 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/RoutineScheduler.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "engine/Time.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -179,3 +181,40 @@ TEST_F(LifecycleTest, ForwardFollowsThePlatformAxes) {
 }
 
 }  // namespace
+
+namespace lifecycleorder {
+
+std::vector<std::string> g_order;
+
+class OrderRecorder : public Component {
+public:
+    std::string _label;
+    void Awake() override { g_order.push_back(_label + ".Awake"); }
+    void OnEnable() override { g_order.push_back(_label + ".OnEnable"); }
+    void Start() override { g_order.push_back(_label + ".Start"); }
+    void Update() override {
+        if (engine::Time::frameCount == 1) g_order.push_back(_label + ".Update");
+    }
+    template <class F>
+    void Fields(F& f) {
+        f("_label", _label);
+    }
+};
+ENGINE_COMPONENT(OrderRecorder);
+
+class LifecycleOrderTest : public testsupport::EngineTest {
+protected:
+    LifecycleOrderTest() : EngineTest(Engine::Options{testsupport::FixtureContent()}) { g_order.clear(); }
+};
+
+TEST_F(LifecycleOrderTest, ALoadedSceneWakesEachComponentDepthFirstInAuthoredOrderThenStartsThemAll) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Order"));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"A1.Awake", "A1.OnEnable", "A2.Awake", "A2.OnEnable", "B1.Awake",
+                                                 "B1.OnEnable", "C1.Awake", "C1.OnEnable", "E1.Awake", "E1.OnEnable"}));
+    g_order.clear();
+    Step();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"A1.Start", "A2.Start", "B1.Start", "C1.Start", "E1.Start", "A1.Update",
+                                                 "A2.Update", "B1.Update", "C1.Update", "E1.Update"}));
+}
+
+}  // namespace lifecycleorder
