@@ -11,15 +11,6 @@ namespace {
 
 constexpr __int128 kMantissaLimit = static_cast<__int128>(1) << 96;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool Fits(__int128 mantissa) { return mantissa < kMantissaLimit && mantissa > -kMantissaLimit; }
 
@@ -60,7 +51,7 @@ std::string FormatDigits(unsigned __int128 magnitude) {
 Decimal Decimal::FromInt(int64_t value) { return Decimal(value, 0); }
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
-    text = TrimBlanks(text);
+    text = Invariant::TrimBlanks(text);
     bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     __int128 mantissa = 0;

@@ -12,16 +12,11 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 /// The trimmed text without a leading "+" (from_chars takes only "-"), or nullopt when a
 /// sign follows the "+".
 std::optional<std::string_view> NumberBody(std::string_view text) {
-    text = TrimBlanks(text);
+    text = Invariant::TrimBlanks(text);
     if (text.empty() || text.front() != '+') return text;
     text.remove_prefix(1);
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
@@ -81,6 +76,12 @@ std::optional<float> Invariant::ParseFloat(std::string_view text) {
 
 std::optional<double> Invariant::ParseDouble(std::string_view text) {
     return ParseWhole<double>(text);
+}
+
+std::string_view Invariant::TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace engine

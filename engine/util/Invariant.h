@@ -28,6 +28,9 @@ public:
     /// over ("1,5", "1x") or a value beyond the type's range gives nullopt.
     static std::optional<float> ParseFloat(std::string_view text);
     static std::optional<double> ParseDouble(std::string_view text);
+
+    /// The text without the blanks (space, tab, line breaks) around it.
+    static std::string_view TrimBlanks(std::string_view text);
 };
 
 }  // namespace engine
