@@ -3,11 +3,13 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/effects/ParticleModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routines/RoutineScheduler.h"
 
@@ -50,6 +52,8 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     _content = std::make_unique<ContentStore>(_options.contentRoot);
     _scenes = std::make_unique<SceneManager>(*this);
     AddModule(std::make_unique<AnimationModule>());
+    AddModule(std::make_unique<AudioModule>());
+    AddModule(std::make_unique<ParticleModule>());
 }
 
 Engine::~Engine() {
