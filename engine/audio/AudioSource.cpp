@@ -60,7 +60,7 @@ float AudioSource::audibleVolume() const {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        Log::Warn("Cannot play the disabled audio source on '{}'", gameObject() ? gameObject()->Path() : name());
+        Log::Warn("Cannot play the disabled audio source on '{}'", gameObject()->Path());
         return;
     }
     if (!_clip) {
