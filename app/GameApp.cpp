@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -95,7 +96,10 @@ void GameApp::RegisterCommands(HeadlessScript& script) {
 }
 
 int GameApp::Loop(bool windowed) {
-    if (windowed) _engine->AddModule(std::make_unique<engine::WindowPresenter>());
+    if (windowed) {
+        _engine->AddModule(std::make_unique<engine::WindowPresenter>());
+        engine::AudioModule::Current()->UseWindowedBackend();
+    }
     if (_script) RegisterCommands(*_script);
     const bool paced = windowed || !_commandLine.fast;
     auto next = std::chrono::steady_clock::now();
