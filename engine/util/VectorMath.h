@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// Lengths below this count as zero when a direction is asked of a vector.
+inline constexpr float kNormalizeEpsilon = 1e-5f;
+
+/// The unit vector along v, or the zero vector when v is (nearly) zero; never NaN.
+glm::vec2 SafeNormalize(const glm::vec2& v);
+glm::vec3 SafeNormalize(const glm::vec3& v);
+
+/// v with its length capped at maxLength.
+glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
+
+/// v with its vertical component dropped (the ground-plane part of a direction).
+inline glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
+}  // namespace engine
