@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/effects/ParticleModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routines/RoutineScheduler.h"
@@ -53,6 +54,7 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     _content = std::make_unique<ContentStore>(_options.contentRoot);
     _scenes = std::make_unique<SceneManager>(*this);
     AddModule(std::make_unique<PhysicsModule>(_options.contentRoot));
+    AddModule(std::make_unique<NavigationModule>(_options.contentRoot));
     AddModule(std::make_unique<AnimationModule>());
     AddModule(std::make_unique<AudioModule>());
     AddModule(std::make_unique<ParticleModule>());

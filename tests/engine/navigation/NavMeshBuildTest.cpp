@@ -1,0 +1,236 @@
+#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 50.0f;
+
+/// Counts what walks through its trigger (registered so scenes can place it).
+class TriggerCounter : public Component {
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+ENGINE_COMPONENT(TriggerCounter);
+
+class NavMeshBuildTest : public testsupport::EngineTest {
+protected:
+    GameObject* Slab(const std::string& name, const glm::vec3& center, const glm::vec3& size,
+                     const std::string& area = "Walkable") {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(center);
+        go->AddComponent<BoxCollider>()->SetSize(size);
+        go->AddComponent<NavMeshSurface>()->SetArea(area);
+        return go;
+    }
+    /// A 20 x 20 floor with its top at y = 0.
+    GameObject* Floor() { return Slab("Floor", {0, -0.5f, 0}, {20, 1, 20}); }
+    NavMeshAgent* Agent(const glm::vec3& at) {
+        GameObject* go = GameObject::Create("Walker");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    static bool OnMesh(const glm::vec3& p, float within = 0.3f, int mask = NavMesh::kAllAreas) {
+        NavMeshHit hit;
+        return NavMesh::SamplePosition(p, hit, within, mask);
+    }
+};
+
+struct WallCase {
+    const char* name;
+    bool carved;  // a carving obstacle, or a collider marked Not Walkable
+};
+
+class WalkAroundTest : public NavMeshBuildTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(WalkAroundTest, AnAgentWalksAroundAWallToItsDestination) {
+    Floor();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 1, 0});
+    if (GetParam().carved) {
+        wall->AddComponent<NavMeshObstacle>()->SetSize({1, 2, 8});
+    } else {
+        wall->AddComponent<BoxCollider>()->SetSize({1, 2, 8});
+        wall->AddComponent<NavMeshSurface>()->SetArea("Not Walkable");
+    }
+    NavMesh::Build();
+    EXPECT_FALSE(OnMesh({0, 0, 0})) << "the wall's footprint is not walkable";
+    EXPECT_TRUE(OnMesh({0, 0, 6}));
+
+    NavMeshAgent* agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_GE(agent->path().corners.size(), 3u) << "the path bends around the wall";
+    EXPECT_GT(agent->remainingDistance(), 11.0f);
+    bool crossedWall = false;
+    for (int i = 0; i < 50 * 8; ++i) {
+        Step(1, kDt);
+        glm::vec3 p = agent->transform()->position();
+        if (std::abs(p.x) < 0.5f && std::abs(p.z) < 4.0f) crossedWall = true;
+    }
+    EXPECT_FALSE(crossedWall);
+    EXPECT_NEAR(glm::distance(agent->transform()->position(), glm::vec3(5, 0, 0)), 0.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, WalkAroundTest,
+                         ::testing::Values(WallCase{"NotWalkableCollider", false}, WallCase{"CarvingObstacle", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshBuildTest, SamplePositionFindsTheNearestPointOfTheAreasInTheMask) {
+    NavMesh::SetAreaName(3, "Grass");
+    EXPECT_EQ(NavMesh::GetAreaFromName("Grass"), 3);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Walkable"), 0);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Lava"), -1);
+    Floor();
+    Slab("Lawn", {6, 0.1f, 6}, {4, 0.2f, 4}, "Grass");
+    NavMesh::Build();
+
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({6, 0.5f, 6}, hit, 1.0f, 1 << 3));
+    EXPECT_EQ(hit.mask, 1 << 3);
+    EXPECT_NEAR(hit.position.y, 0.2f, 0.1f);
+    EXPECT_NEAR(hit.position.x, 6.0f, 0.01f);
+    EXPECT_NEAR(hit.distance, glm::distance(hit.position, glm::vec3(6, 0.5f, 6)), 1e-4f);
+
+    EXPECT_FALSE(NavMesh::SamplePosition({6, 0.5f, 6}, hit, 1.0f, 1 << 0)) << "the floor is 2 away";
+    EXPECT_FALSE(hit.hit);
+    ASSERT_TRUE(NavMesh::SamplePosition({6, 0.5f, 6}, hit, 3.0f, 1 << 0));
+    EXPECT_EQ(hit.mask, 1 << 0);
+    EXPECT_FALSE(NavMesh::SamplePosition({6, 0.5f, 6}, hit, 3.0f, 1 << 5)) << "no polygon of area 5";
+    // The thrower's mask is the area number itself: 3 is areas 0 and 1.
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0.5f, 0}, hit, 1.0f, NavMesh::GetAreaFromName("Grass")));
+    EXPECT_EQ(hit.mask, 1 << 0);
+}
+
+TEST_F(NavMeshBuildTest, PathsGoRoundCostlyAreasAndKeepOutOfThoseOutsideTheMask) {
+    NavMesh::SetAreaName(3, "Mud");
+    Floor();
+    Slab("Mud", {0, 0.05f, -2}, {4, 0.1f, 16}, "Mud");  // across the floor but for a gap at z 6..10
+    NavMesh::Build();
+    auto farthestZ = [](const NavMeshPath& p) {
+        float z = 0.0f;
+        for (const glm::vec3& c : p.corners) z = std::max(z, c.z);
+        return z;
+    };
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_LT(farthestZ(path), 1.0f) << "straight across while mud costs what floor does";
+    EXPECT_NEAR(path.Length(), 12.0f, 0.3f);
+
+    NavMesh::SetAreaCost(3, 10.0f);
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::kAllAreas, path));
+    EXPECT_GE(farthestZ(path), 5.9f) << "round the end of the mud";
+
+    NavMesh::SetAreaCost(3, 1.0f);
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, 1 << 0, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_GE(farthestZ(path), 5.9f) << "mud left out of the mask";
+}
+
+TEST_F(NavMeshBuildTest, ARegionRebuildAddsASectionPlacedAtRunTime) {
+    Floor();
+    NavMesh::Build();
+    GameObject* section = Slab("Section", {15, -0.5f, 0}, {10, 1, 10});
+    EXPECT_FALSE(OnMesh({17, 0, 0})) << "not until the region is rebuilt";
+    section->GetComponent<NavMeshSurface>()->UpdateNavMesh();
+    EXPECT_TRUE(OnMesh({17, 0, 0}));
+    EXPECT_TRUE(OnMesh({-5, 0, 0})) << "the rest of the mesh stays";
+
+    NavMeshAgent* agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({18, 0, 0}));
+    Step(50 * 10, kDt);
+    EXPECT_NEAR(glm::distance(agent->transform()->position(), glm::vec3(18, 0, 0)), 0.0f, 0.05f);
+}
+
+TEST_F(NavMeshBuildTest, ACarvingObstacleCutsTheMeshInTheNextNavigationPhaseAndHealsWhenDisabled) {
+    Floor();
+    NavMesh::Build();
+    NavMeshAgent* agent = Agent({-8, 0, -8});  // an agent keeps the navigation phase running
+    ASSERT_TRUE(agent->isOnNavMesh());
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({3, 1, 3});
+    auto* obstacle = crate->AddComponent<NavMeshObstacle>();
+    obstacle->SetSize({2, 2, 2});
+    EXPECT_TRUE(OnMesh({3, 0, 3}));
+    Step(1, kDt);
+    EXPECT_FALSE(OnMesh({3, 0, 3}));
+    crate->transform()->SetPosition({-3, 1, 3});
+    Step(1, kDt);
+    EXPECT_TRUE(OnMesh({3, 0, 3})) << "moving it heals where it was";
+    EXPECT_FALSE(OnMesh({-3, 0, 3}));
+    obstacle->SetEnabled(false);
+    Step(1, kDt);
+    EXPECT_TRUE(OnMesh({-3, 0, 3}));
+    EXPECT_TRUE(agent->isOnNavMesh()) << "agents re-place themselves on the rebuilt mesh";
+}
+
+TEST_F(NavMeshBuildTest, AStrandedAgentIsLoggedOnceAndWaits) {
+    Floor();
+    NavMesh::Build();
+    LogCapture capture;
+    NavMeshAgent* agent = Agent({0, 30, 0});
+    Step(5, kDt);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(capture.Count("Agent 'Walker' is not close enough to the nav-mesh"), 1u);
+    EXPECT_FALSE(agent->SetDestination({1, 0, 1}));
+    agent->transform()->SetPosition({0, 0.5f, 0});
+    agent->SetEnabled(false);
+    agent->SetEnabled(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+class SceneNavigationTest : public testsupport::EngineTest {
+protected:
+    SceneNavigationTest() : EngineTest(Engine::Options{testsupport::FixtureContent("navigation"), false}) {}
+};
+
+TEST_F(SceneNavigationTest, LoadingASceneBuildsItsMeshAndItsAgentsWalkThroughTriggers) {
+    ASSERT_TRUE(SceneManager::Instance().LoadSceneNow("Walkway"));
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), 8) << "layers named by physics.json";
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 2));
+    EXPECT_EQ(NavMesh::GetAreaFromName("Grass"), 3) << "areas named by navigation.json";
+    EXPECT_FLOAT_EQ(NavMesh::GetAreaCost(3), 3.0f);
+
+    auto roots = SceneManager::Instance().GetActiveScene()->GetRootGameObjects();
+    GameObject* walker = nullptr;
+    TriggerCounter* finish = nullptr;
+    for (GameObject* go : roots) {
+        if (go->name() == "Walker") walker = go;
+        if (go->name() == "Finish") finish = go->GetComponent<TriggerCounter>();
+    }
+    ASSERT_TRUE(walker && finish);
+    NavMeshAgent* agent = walker->GetComponent<NavMeshAgent>();
+    EXPECT_FLOAT_EQ(agent->speed(), 5.0f);
+    Step(1, kDt);
+    ASSERT_TRUE(agent->isOnNavMesh());
+    EXPECT_NEAR(walker->transform()->position().y, 1.0f, 0.1f) << "the base offset holds it above the mesh";
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+    Step(50 * 5, kDt);
+    EXPECT_NEAR(walker->transform()->position().x, 8.0f, 0.05f);
+    EXPECT_EQ(finish->enters, 1);
+    EXPECT_EQ(finish->exits, 1);
+}
+
+}  // namespace
