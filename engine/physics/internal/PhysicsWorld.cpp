@@ -308,7 +308,9 @@ void PhysicsWorld::MakeOwnObject(ColliderProxy& proxy) {
     flags |= proxy.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     // Triggers are always tested, so a static volume sees a sleeping or kinematic visitor.
-    if (proxy.trigger || proxy.body) object->setActivationState(DISABLE_DEACTIVATION);
+    // Other static objects sleep, as Bullet's own static bodies do: their boxes are updated
+    // only when code moves them.
+    object->setActivationState(proxy.trigger || proxy.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     object->setFriction(proxy.collider->friction());
     object->setRestitution(proxy.collider->bounciness());
     object->setUserPointer(&proxy);
@@ -417,6 +419,8 @@ void PhysicsWorld::ApplyBodyProperties(BodyProxy& proxy) {
                                     c & RigidbodyConstraints::kFreezeRotationY ? 0 : 1,
                                     c & RigidbodyConstraints::kFreezeRotationZ ? 0 : 1));
     body.setSleepingThresholds(kSleepThreshold, kSleepThreshold);
+    // The platform leaves gyroscopic effects out, and they cost a good share of a step.
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!proxy.solids.empty()) {
         body.setFriction(proxy.solids[0]->collider->friction());
         body.setRestitution(proxy.solids[0]->collider->bounciness());
