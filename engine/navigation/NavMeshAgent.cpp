@@ -41,7 +41,7 @@ void NavMeshAgent::OnEnable() {
     _warnedOffMesh = false;
     // Snap at once when there is a mesh; while a scene loads it comes later, and the first
     // step places the agent.
-    if (nav->Backend().HasMesh()) Place(MeshPositionOfTransform());
+    if (nav->Backend().HasMesh()) Place(*nav, MeshPositionOfTransform());
 }
 
 void NavMeshAgent::OnDisable() {
@@ -54,17 +54,16 @@ void NavMeshAgent::OnDisable() {
 void NavMeshAgent::SetAreaMask(int mask) {
     if (_areaMask == mask) return;
     _areaMask = mask;
-    if (_hasPath && _placed) Replan();
+    NavigationModule* nav = NavigationModule::Current();
+    if (nav && _hasPath && _placed) Replan(*nav);
 }
 
 glm::vec3 NavMeshAgent::MeshPositionOfTransform() const {
     return transform()->position() - glm::vec3(0.0f, _baseOffset, 0.0f);
 }
 
-bool NavMeshAgent::Place(const glm::vec3& position) {
-    NavigationModule* nav = NavigationModule::Current();
-    if (!nav) return false;
-    NavPoint point = nav->Backend().FindNearest(position, kPlaceReach, nav->Filter(_areaMask));
+bool NavMeshAgent::Place(NavigationModule& nav, const glm::vec3& position) {
+    NavPoint point = nav.Backend().FindNearest(position, kPlaceReach, nav.Filter(_areaMask));
     if (!point) {
         if (!_warnedOffMesh) {
             Log::Warn("Agent '{}' is not close enough to the nav-mesh", gameObject()->Path());
@@ -76,7 +75,7 @@ bool NavMeshAgent::Place(const glm::vec3& position) {
     _location = point;
     _placed = true;
     _warnedOffMesh = false;
-    _generation = nav->Generation();
+    _generation = nav.Generation();
     if (_updatePosition) WriteTransform();
     return true;
 }
@@ -93,7 +92,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
         return false;
     }
     nav->EnsureBuilt();
-    if ((!_placed || _generation != nav->Generation()) && !Place(_placed ? _location.position : MeshPositionOfTransform())) {
+    if ((!_placed || _generation != nav->Generation()) &&
+        !Place(*nav, _placed ? _location.position : MeshPositionOfTransform())) {
         Log::Error("SetDestination on agent '{}', which is not on the nav-mesh", gameObject()->Path());
         return false;
     }
@@ -110,7 +110,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     _pathEnd = end;
     _status = status;
     _hasPath = true;
-    UpdateCorners();
+    UpdateCorners(*nav);
     return true;
 }
 
@@ -149,9 +149,9 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     NavigationModule* nav = NavigationModule::Current();
     if (!nav || !isActiveAndEnabled()) return false;
     nav->EnsureBuilt();
-    if (!Place(position)) return false;
+    if (!Place(*nav, position)) return false;
     _velocity = glm::vec3(0.0f);
-    if (_hasPath) Replan();
+    if (_hasPath) Replan(*nav);
     return true;
 }
 
@@ -159,30 +159,29 @@ void NavMeshAgent::Move(const glm::vec3& offset) {
     NavigationModule* nav = NavigationModule::Current();
     if (!nav || !_placed) return;
     _location = nav->Backend().MoveAlongSurface(_location, _location.position + offset, nav->Filter(_areaMask), _visited);
-    if (_hasPath) MergeCorridor(_visited);
+    if (_hasPath) MergeCorridor(*nav, _visited);
     if (_updatePosition) WriteTransform();
-    UpdateCorners();
+    UpdateCorners(*nav);
 }
 
-void NavMeshAgent::Replan() {
-    NavigationModule* nav = NavigationModule::Current();
-    NavMeshBackend& backend = nav->Backend();
-    NavQueryFilter filter = nav->Filter(_areaMask);
+void NavMeshAgent::Replan(NavigationModule& nav) {
+    NavMeshBackend& backend = nav.Backend();
+    NavQueryFilter filter = nav.Filter(_areaMask);
     NavPoint goal = backend.FindNearest(_goal, kGoalReach, filter);
     _status = goal ? backend.FindPath(_location, goal, filter, _corridor, _pathEnd) : NavMeshPathStatus::PathInvalid;
     _hasPath = _status != NavMeshPathStatus::PathInvalid;
     if (!_hasPath) _corridor.clear();
-    UpdateCorners();
+    UpdateCorners(nav);
 }
 
-void NavMeshAgent::UpdateCorners() {
+void NavMeshAgent::UpdateCorners(NavigationModule& nav) {
     _corners.clear();
     if (!_hasPath) return;
-    NavigationModule::Current()->Backend().StraightPath(_location.position, _pathEnd, _corridor, _corners);
+    nav.Backend().StraightPath(_location.position, _pathEnd, _corridor, _corners);
     if (_corners.empty()) _corners.push_back(_pathEnd);
 }
 
-void NavMeshAgent::MergeCorridor(const std::vector<NavPolyRef>& visited) {
+void NavMeshAgent::MergeCorridor(NavigationModule& nav, const std::vector<NavPolyRef>& visited) {
     // Find the furthest corridor polygon the move passed through; the new corridor runs back
     // from where the agent is now to it, then on along the old one.
     for (size_t i = _corridor.size(); i-- > 0;) {
@@ -194,14 +193,14 @@ void NavMeshAgent::MergeCorridor(const std::vector<NavPolyRef>& visited) {
             return;
         }
     }
-    Replan();  // wandered off the corridor altogether
+    Replan(nav);  // wandered off the corridor altogether
 }
 
-bool NavMeshAgent::FollowMovedTransform() {
+bool NavMeshAgent::FollowMovedTransform(NavigationModule& nav) {
     glm::vec3 now = transform()->position();
     if (glm::distance(now, _writtenPosition) <= kMovedByCode) return true;
-    if (!Place(now - glm::vec3(0.0f, _baseOffset, 0.0f))) return false;
-    if (_hasPath) Replan();
+    if (!Place(nav, now - glm::vec3(0.0f, _baseOffset, 0.0f))) return false;
+    if (_hasPath) Replan(nav);
     return true;
 }
 
@@ -210,19 +209,18 @@ void NavMeshAgent::WriteTransform() {
     _writtenPosition = transform()->position();
 }
 
-void NavMeshAgent::Step(float dt) {
-    NavigationModule* nav = NavigationModule::Current();
-    if (!nav->Backend().HasMesh()) return;
-    if (!_placed || _generation != nav->Generation()) {
+void NavMeshAgent::Step(NavigationModule& nav, float dt) {
+    if (!nav.Backend().HasMesh()) return;
+    if (!_placed || _generation != nav.Generation()) {
         // First step after a scene load, or the mesh changed under the agent.
-        if (!Place(_placed ? _location.position : MeshPositionOfTransform())) return;
-        if (_hasPath) Replan();
+        if (!Place(nav, _placed ? _location.position : MeshPositionOfTransform())) return;
+        if (_hasPath) Replan(nav);
     }
-    if (_updatePosition && !FollowMovedTransform()) return;
+    if (_updatePosition && !FollowMovedTransform(nav)) return;
     Steer(dt);
-    Advance(dt);
+    Advance(nav, dt);
     if (_updateRotation) Face(dt);
-    UpdateCorners();
+    UpdateCorners(nav);
 }
 
 void NavMeshAgent::Steer(float dt) {
@@ -244,7 +242,7 @@ void NavMeshAgent::Steer(float dt) {
     _velocity += ClampMagnitude(desired - _velocity, std::max(_acceleration, 0.0f) * dt);
 }
 
-void NavMeshAgent::Advance(float dt) {
+void NavMeshAgent::Advance(NavigationModule& nav, float dt) {
     glm::vec3 step = _velocity * dt;
     if (glm::dot(step, step) <= 0.0f) return;
     bool landing = false;
@@ -255,9 +253,8 @@ void NavMeshAgent::Advance(float dt) {
             landing = true;
         }
     }
-    NavigationModule* nav = NavigationModule::Current();
-    _location = nav->Backend().MoveAlongSurface(_location, _location.position + step, nav->Filter(_areaMask), _visited);
-    if (_hasPath) MergeCorridor(_visited);
+    _location = nav.Backend().MoveAlongSurface(_location, _location.position + step, nav.Filter(_areaMask), _visited);
+    if (_hasPath) MergeCorridor(nav, _visited);
     if (landing) _velocity = glm::vec3(0.0f);
     if (_updatePosition) WriteTransform();
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class NavigationModule;
+
 /// Walks its object over the nav-mesh to a destination, in the navigation phase of each frame
 /// (after routines, before animators), on game time. Enabling it snaps it onto the mesh;
 /// disabling it drops its path and lets the object go. Moving the object's transform by code
@@ -103,16 +105,16 @@ private:
     friend class NavigationModule;
 
     /// One navigation step of dt seconds.
-    void Step(float dt);
-    bool Place(const glm::vec3& position);
-    bool FollowMovedTransform();
-    void Replan();
-    void UpdateCorners();
+    void Step(NavigationModule& nav, float dt);
+    bool Place(NavigationModule& nav, const glm::vec3& position);
+    bool FollowMovedTransform(NavigationModule& nav);
+    void Replan(NavigationModule& nav);
+    void UpdateCorners(NavigationModule& nav);
     void Steer(float dt);
-    void Advance(float dt);
+    void Advance(NavigationModule& nav, float dt);
     void Face(float dt);
     void WriteTransform();
-    void MergeCorridor(const std::vector<NavPolyRef>& visited);
+    void MergeCorridor(NavigationModule& nav, const std::vector<NavPolyRef>& visited);
     glm::vec3 MeshPositionOfTransform() const;
 
     float _speed = 3.5f;

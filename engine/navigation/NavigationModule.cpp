@@ -168,7 +168,7 @@ void NavigationModule::Navigation(float deltaTime) {
     EnsureBuilt();
     // Agents do not run game code while they step, so the list holds still.
     for (NavMeshAgent* agent : _agents) {
-        if (agent->isActiveAndEnabled()) agent->Step(deltaTime);
+        if (agent->isActiveAndEnabled()) agent->Step(*this, deltaTime);
     }
 }
 

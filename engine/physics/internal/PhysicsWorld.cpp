@@ -505,6 +505,7 @@ void PhysicsWorld::PushBodyPose(BodyProxy& proxy) {
 
 void PhysicsWorld::UpdateChildPoses(BodyProxy& proxy) {
     bool moved = false;
+    Transform* bodyTransform = proxy.rigidbody->transform();
     for (ColliderProxy* c : proxy.solids) {
         Transform* t = c->collider->transform();
         if (t->Version() == c->version) continue;
@@ -513,11 +514,11 @@ void PhysicsWorld::UpdateChildPoses(BodyProxy& proxy) {
             MarkDirty(*c);
             continue;
         }
-        moved = true;
+        // A collider on the body's own object cannot move against it.
+        if (t != bodyTransform) moved = true;
     }
     if (!moved) return;
     // A child moved against its body: bring the body's shape up to date.
-    Transform* bodyTransform = proxy.rigidbody->transform();
     btTransform inverse = ToBullet(bodyTransform->position(), bodyTransform->rotation()).inverse();
     if (!proxy.compound || proxy.body->getCollisionShape() != proxy.compound.get()) {
         btTransform local = inverse * ColliderPose(*proxy.solids[0]->collider, proxy.solids[0]->collider->ShapeCenter());

@@ -102,6 +102,14 @@ TEST_F(QueryTest, ARayFindsTheRightColliderOfABodyMadeOfSeveral) {
     ASSERT_TRUE(Physics::Raycast({-10, 1, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.collider, backBox);
     EXPECT_EQ(hit.rigidbody(), cart->GetComponent<Rigidbody>());
+
+    // Parts moved or scaled against the body move its shape with them.
+    front->transform()->SetLocalPosition({5, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({10, 1, 0}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    back->transform()->SetLocalScale({4, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({-10, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
 }
 
 TEST_F(QueryTest, ASphereOverlapListsEachTouchingColliderOnceByMaskAndTriggerRule) {
