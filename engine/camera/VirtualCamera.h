@@ -12,6 +12,10 @@ class VirtualCamera : public Component {
 public:
     int priority() const { return _priority; }
     void SetPriority(int priority);
+    /// The lens the camera brain gives the main camera while this one is current; 0 keeps
+    /// the camera's own.
+    float fieldOfView() const { return _fieldOfView; }
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
 
     /// The current camera, or null when no virtual camera is live.
     static VirtualCamera* Current();
@@ -23,10 +27,12 @@ public:
     template <class F>
     void Fields(F& f) {
         f("_priority", _priority);
+        f("_fieldOfView", _fieldOfView);
     }
 
 private:
     int _priority = 10;
+    float _fieldOfView = 0.0f;
     uint64_t _liveSince = 0;
 };
 

@@ -10,10 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/effects/ParticleModule.h"
+#include "engine/input/UiInput.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/routines/RoutineScheduler.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UiLayoutModule.h"
 
 #include <cstdlib>
 
@@ -49,15 +53,19 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     g_current = this;
     if (_options.contentRoot.empty()) _options.contentRoot = DefaultContentRoot();
     Time::Reset();
+    Screen::Reset();
     _lifecycle = std::make_unique<Lifecycle>();
     _routines = std::make_unique<RoutineScheduler>();
     _content = std::make_unique<ContentStore>(_options.contentRoot);
     _scenes = std::make_unique<SceneManager>(*this);
+    AddModule(std::make_unique<UiInput>());
     AddModule(std::make_unique<PhysicsModule>(_options.contentRoot));
     AddModule(std::make_unique<NavigationModule>(_options.contentRoot));
     AddModule(std::make_unique<AnimationModule>());
     AddModule(std::make_unique<AudioModule>());
     AddModule(std::make_unique<ParticleModule>());
+    AddModule(std::make_unique<TweenModule>());
+    AddModule(std::make_unique<UiLayoutModule>());
 }
 
 Engine::~Engine() {

@@ -1,0 +1,310 @@
+#include "engine/tween/Tweening.h"
+
+#include "engine/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+template <class V>
+V Lerp(const V& from, const V& to, float t) {
+    return from + (to - from) * t;
+}
+
+Color Lerp(const Color& from, const Color& to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
+}
+
+// A tween from the getter's value at start to `to`, on a target kept by reference.
+template <class T, class V, class Get, class Set>
+TweenPtr MakeOn(T* target, Get get, Set set, V to, float duration) {
+    Ref<T> ref(target);
+    auto from = std::make_shared<V>();
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, from, get] {
+            if (T* t = ref.Get()) *from = get(*t);
+        },
+        [ref, from, set, to](float p) {
+            if (T* t = ref.Get()) set(*t, Lerp(*from, to, p));
+        });
+    if (!target) Log::Error("A tween was started on a missing target");
+    tween->SetTarget(target);
+    return Tweening::Run(tween);
+}
+
+template <class V>
+TweenPtr MakeFree(std::function<V()> getter, std::function<void(V)> setter, V to, float duration) {
+    auto from = std::make_shared<V>();
+    auto tween = std::make_shared<Tween>(
+        duration, [from, getter] { *from = getter ? getter() : V{}; },
+        [from, setter, to](float p) {
+            if (setter) setter(Lerp(*from, to, p));
+        });
+    return Tweening::Run(tween);
+}
+
+// An even-speed position along a polyline or a Catmull-Rom curve through the points.
+class PathShape {
+public:
+    PathShape(std::vector<glm::vec3> points, PathType type) : _points(std::move(points)), _type(type) {}
+
+    void Measure() {
+        _lengths.assign(_points.size(), 0.0f);
+        for (size_t i = 1; i < _points.size(); ++i) {
+            float length = 0.0f;
+            glm::vec3 last = _points[i - 1];
+            constexpr int kSamples = 16;
+            for (int s = 1; s <= kSamples; ++s) {
+                glm::vec3 p = OnSegment(i - 1, static_cast<float>(s) / kSamples);
+                length += glm::length(p - last);
+                last = p;
+            }
+            _lengths[i] = _lengths[i - 1] + length;
+        }
+    }
+
+    glm::vec3 At(float t) const {
+        if (_points.size() < 2) return _points.empty() ? glm::vec3(0.0f) : _points.front();
+        float total = _lengths.back();
+        if (total <= 0.0f) return _points.back();
+        float distance = std::clamp(t, 0.0f, 1.0f) * total;
+        size_t i = 1;
+        while (i + 1 < _points.size() && _lengths[i] < distance) ++i;
+        float span = _lengths[i] - _lengths[i - 1];
+        float u = span > 0.0f ? (distance - _lengths[i - 1]) / span : 1.0f;
+        return OnSegment(i - 1, u);
+    }
+
+    std::vector<glm::vec3>& points() { return _points; }
+
+private:
+    glm::vec3 OnSegment(size_t i, float u) const {
+        const glm::vec3& p1 = _points[i];
+        const glm::vec3& p2 = _points[i + 1];
+        if (_type == PathType::Linear) return p1 + (p2 - p1) * u;
+        const glm::vec3& p0 = i > 0 ? _points[i - 1] : p1;
+        const glm::vec3& p3 = i + 2 < _points.size() ? _points[i + 2] : p2;
+        float u2 = u * u, u3 = u2 * u;
+        return 0.5f * ((2.0f * p1) + (-p0 + p2) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
+                       (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * u3);
+    }
+
+    std::vector<glm::vec3> _points;
+    PathType _type;
+    std::vector<float> _lengths;
+};
+
+float PunchWave(float t, float duration, int vibrato, float elasticity) {
+    if (t <= 0.0f || t >= 1.0f) return 0.0f;
+    float swings = std::max(1.0f, static_cast<float>(vibrato) * duration);
+    float wave = std::sin(2.0f * std::numbers::pi_v<float> * swings * t);
+    if (wave < 0.0f) wave *= std::clamp(elasticity, 0.0f, 1.0f);
+    return wave * (1.0f - t);
+}
+
+}  // namespace
+
+TweenPtr Tweening::Run(TweenPtr tween) {
+    TweenModule* module = TweenModule::Instance();
+    if (!module) {
+        Log::Error("A tween was started with no engine running; it will not play");
+        tween->Kill();
+        return tween;
+    }
+    module->Add(tween);
+    return tween;
+}
+
+TweenPtr Tweening::Fade(CanvasGroup* group, float to, float duration) {
+    return MakeOn(group, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.SetAlpha(a); }, to, duration);
+}
+
+TweenPtr Tweening::Fade(Graphic* graphic, float to, float duration) {
+    return MakeOn(graphic, [](Graphic& g) { return g.color().a; }, [](Graphic& g, float a) { g.SetAlpha(a); }, to, duration);
+}
+
+TweenPtr Tweening::ColorTo(Graphic* graphic, const Color& to, float duration) {
+    return MakeOn(graphic, [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.SetColor(c); }, to, duration);
+}
+
+TweenPtr Tweening::Fill(Image* image, float to, float duration) {
+    return MakeOn(image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, to, duration);
+}
+
+TweenPtr Tweening::Value(float from, float to, float duration, std::function<void(float)> setter) {
+    return Run(std::make_shared<Tween>(duration, nullptr, [from, to, setter](float p) {
+        if (setter) setter(from + (to - from) * p);
+    }));
+}
+
+TweenPtr Tweening::Value(int from, int to, float duration, std::function<void(int)> setter) {
+    return Run(std::make_shared<Tween>(duration, nullptr, [from, to, setter](float p) {
+        float v = static_cast<float>(from) + static_cast<float>(to - from) * p;
+        if (setter) setter(static_cast<int>(std::lround(v)));
+    }));
+}
+
+TweenPtr Tweening::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+    return MakeFree<float>(std::move(getter), std::move(setter), to, duration);
+}
+
+TweenPtr Tweening::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to, float duration) {
+    return MakeFree<glm::vec2>(std::move(getter), std::move(setter), to, duration);
+}
+
+TweenPtr Tweening::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to, float duration) {
+    return MakeFree<glm::vec3>(std::move(getter), std::move(setter), to, duration);
+}
+
+TweenPtr Tweening::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
+    return MakeFree<Color>(std::move(getter), std::move(setter), to, duration);
+}
+
+TweenPtr Tweening::Move(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeOn(transform, [](Transform& t) { return t.position(); }, [](Transform& t, glm::vec3 p) { t.SetPosition(p); }, to, duration);
+}
+
+TweenPtr Tweening::MoveLocal(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeOn(transform, [](Transform& t) { return t.localPosition(); },
+                  [](Transform& t, glm::vec3 p) { t.SetLocalPosition(p); }, to, duration);
+}
+
+TweenPtr Tweening::MoveLocalX(Transform* transform, float to, float duration) {
+    return MakeOn(transform, [](Transform& t) { return t.localPosition().x; },
+                  [](Transform& t, float x) {
+                      glm::vec3 p = t.localPosition();
+                      t.SetLocalPosition({x, p.y, p.z});
+                  },
+                  to, duration);
+}
+
+TweenPtr Tweening::MoveLocalY(Transform* transform, float to, float duration) {
+    return MakeOn(transform, [](Transform& t) { return t.localPosition().y; },
+                  [](Transform& t, float y) {
+                      glm::vec3 p = t.localPosition();
+                      t.SetLocalPosition({p.x, y, p.z});
+                  },
+                  to, duration);
+}
+
+TweenPtr Tweening::Scale(Transform* transform, const glm::vec3& to, float duration) {
+    return MakeOn(transform, [](Transform& t) { return t.localScale(); }, [](Transform& t, glm::vec3 s) { t.SetLocalScale(s); }, to, duration);
+}
+
+TweenPtr Tweening::Scale(Transform* transform, float to, float duration) { return Scale(transform, glm::vec3(to), duration); }
+
+TweenPtr Tweening::Rotate(Transform* transform, const glm::vec3& eulerTo, float duration) {
+    Ref<Transform> ref(transform);
+    auto from = std::make_shared<glm::quat>();
+    glm::quat to = Transform::FromEuler(eulerTo);
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, from] {
+            if (Transform* t = ref.Get()) *from = t->rotation();
+        },
+        [ref, from, to](float p) {
+            if (Transform* t = ref.Get()) t->SetRotation(glm::slerp(*from, to, p));
+        });
+    tween->SetTarget(transform);
+    return Run(tween);
+}
+
+TweenPtr Tweening::PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+    Ref<Transform> ref(transform);
+    auto from = std::make_shared<glm::vec3>(1.0f);
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, from] {
+            if (Transform* t = ref.Get()) *from = t->localScale();
+        },
+        [ref, from, punch, duration, vibrato, elasticity](float p) {
+            if (Transform* t = ref.Get()) t->SetLocalScale(*from + punch * PunchWave(p, duration, vibrato, elasticity));
+        });
+    tween->SetTarget(transform);
+    tween->SetEase(Ease::Linear);
+    return Run(tween);
+}
+
+TweenPtr Tweening::Path(Transform* transform, std::vector<glm::vec3> points, float duration, PathType type, bool local) {
+    Ref<Transform> ref(transform);
+    auto shape = std::make_shared<PathShape>(std::move(points), type);
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, shape, local] {
+            Transform* t = ref.Get();
+            if (!t) return;
+            shape->points().insert(shape->points().begin(), local ? t->localPosition() : t->position());
+            shape->Measure();
+        },
+        [ref, shape, local](float p) {
+            Transform* t = ref.Get();
+            if (!t) return;
+            glm::vec3 at = shape->At(p);
+            local ? t->SetLocalPosition(at) : t->SetPosition(at);
+        });
+    tween->SetTarget(transform);
+    return Run(tween);
+}
+
+TweenPtr Tweening::AnchorPos(RectTransform* rect, const glm::vec2& to, float duration) {
+    return MakeOn(rect, [](RectTransform& r) { return r.anchoredPosition(); },
+                  [](RectTransform& r, glm::vec2 p) { r.SetAnchoredPosition(p); }, to, duration);
+}
+
+TweenPtr Tweening::AnchorPosX(RectTransform* rect, float to, float duration) {
+    return MakeOn(rect, [](RectTransform& r) { return r.anchoredPosition().x; },
+                  [](RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, to, duration);
+}
+
+TweenPtr Tweening::AnchorPosY(RectTransform* rect, float to, float duration) {
+    return MakeOn(rect, [](RectTransform& r) { return r.anchoredPosition().y; },
+                  [](RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, to, duration);
+}
+
+TweenPtr Tweening::Size(RectTransform* rect, const glm::vec2& to, float duration) {
+    return MakeOn(rect, [](RectTransform& r) { return r.sizeDelta(); }, [](RectTransform& r, glm::vec2 s) { r.SetSizeDelta(s); }, to, duration);
+}
+
+TweenPtr Tweening::DelayedCall(float seconds, std::function<void()> callback) {
+    auto tween = std::make_shared<Tween>(seconds, nullptr, nullptr);
+    tween->OnComplete(std::move(callback));
+    return Run(tween);
+}
+
+int Tweening::Kill(const Object* target, bool complete) {
+    TweenModule* module = TweenModule::Instance();
+    return module ? module->Kill(target, complete) : 0;
+}
+
+int Tweening::KillOn(const GameObject* object, bool complete) {
+    TweenModule* module = TweenModule::Instance();
+    return module ? module->KillOn(object, complete) : 0;
+}
+
+int Tweening::KillAll(bool complete) {
+    TweenModule* module = TweenModule::Instance();
+    return module ? module->KillAll(complete) : 0;
+}
+
+int Tweening::Complete(const Object* target) { return Kill(target, true); }
+
+bool Tweening::IsTweening(const Object* target) {
+    TweenModule* module = TweenModule::Instance();
+    return module && module->IsTweening(target);
+}
+
+}  // namespace engine

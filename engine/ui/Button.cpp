@@ -1,0 +1,13 @@
+#include "engine/ui/Button.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Button);
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsUsable()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The text renderer's markup: <b>, <i>, <u>, <s>, <sup>, <sub>, <mark>, <color=...>,
+/// <alpha=...>, <size=...> (60, 60px, 150%, 1.5em, +10, -10; relative ones from the base
+/// size) and <br>. Unknown tags are shown as they are written. Measures are deterministic:
+/// every character advances kAdvance times the size in effect, and a line is as high as its
+/// largest size, so layout never depends on a font.
+class RichText {
+public:
+    static constexpr float kAdvance = 0.5f;
+
+    /// The text as the player reads it: known tags removed, <br> as a line break.
+    static std::string Strip(std::string_view text);
+
+    struct Line {
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    /// One entry per line ("\n" and <br> break lines); markup is ignored when richText is off.
+    static std::vector<Line> Measure(std::string_view text, float fontSize, bool richText);
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/ui/Text.h"
+
+#include "engine/serialization/TypeRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RichText.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_COMPONENT(Text);
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    LayoutChanged();
+}
+
+std::string Text::StrippedText() const { return _richText ? RichText::Strip(_text) : _text; }
+
+void Text::SetFontSize(float size) {
+    if (size == _fontSize) return;
+    _fontSize = size;
+    LayoutChanged();
+}
+
+void Text::SetRichText(bool richText) {
+    if (richText == _richText) return;
+    _richText = richText;
+    LayoutChanged();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    if (spacing == _lineSpacing) return;
+    _lineSpacing = spacing;
+    LayoutChanged();
+}
+
+float Text::PreferredWidth() const {
+    float width = 0.0f;
+    for (const auto& line : RichText::Measure(_text, _fontSize, _richText)) width = std::max(width, line.width);
+    return width;
+}
+
+float Text::PreferredHeight() const {
+    float height = 0.0f;
+    for (const auto& line : RichText::Measure(_text, _fontSize, _richText)) height += line.height;
+    return height * _lineSpacing;
+}
+
+void Text::LayoutChanged() {
+    if (gameObject()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+}  // namespace engine
