@@ -136,9 +136,11 @@ std::string UiDriver::Text(std::string_view path) const {
     return text->text();
 }
 
-UiDriver::Outcome UiDriver::Refuse(std::string reason) const {
-    Log::Warn("UiDriver: {}", reason);
-    return {false, std::move(reason)};
+UiDriver::Outcome UiDriver::Refuse(std::string reason) const { return {false, std::move(reason)}; }
+
+UiDriver::Outcome UiDriver::Logged(Outcome outcome) const {
+    if (!outcome) Log::Warn("UiDriver: {}", outcome.reason);
+    return outcome;
 }
 
 UiDriver::Outcome UiDriver::Check(GameObject* node, std::string_view path, bool needsControl, glm::vec2& position) const {
@@ -171,7 +173,7 @@ UiDriver::Outcome UiDriver::CanPress(std::string_view path) const {
 UiDriver::Outcome UiDriver::Press(std::string_view path) {
     glm::vec2 position;
     Outcome outcome = Check(Find(path), path, true, position);
-    if (!outcome) return outcome;
+    if (!outcome) return Logged(outcome);
     UiInput* input = UiInput::Instance();
     input->PointerDown(position, _pointerId);
     input->PointerUp(position, _pointerId);
@@ -189,7 +191,7 @@ UiDriver::Outcome UiDriver::PressText(std::string_view text) {
             }
         }
     });
-    if (candidates.empty()) return Refuse("no button reads '" + std::string(text) + "'");
+    if (candidates.empty()) return Logged(Refuse("no button reads '" + std::string(text) + "'"));
     Outcome first;
     for (GameObject* go : candidates) {
         glm::vec2 position;
@@ -198,18 +200,18 @@ UiDriver::Outcome UiDriver::PressText(std::string_view text) {
         if (outcome) return Press(path);
         if (first.ok) first = outcome;
     }
-    return first;
+    return Logged(first);
 }
 
 UiDriver::Outcome UiDriver::Hold(std::string_view path, float seconds, const StepFrame& stepFrame) {
     glm::vec2 position;
     Outcome outcome = Check(Find(path), path, true, position);
-    if (!outcome) return outcome;
+    if (!outcome) return Logged(outcome);
     UiInput* input = UiInput::Instance();
     input->PointerDown(position, _pointerId);
     double start = Time::time;
     for (int frames = 0; Time::time - start < seconds - 1e-6; ++frames) {
-        if (frames >= kMaxFrames) return Refuse("holding '" + std::string(path) + "': game time does not move");
+        if (frames >= kMaxFrames) return Logged(Refuse("holding '" + std::string(path) + "': game time does not move"));
         stepFrame();
     }
     input->PointerUp(position, _pointerId);
@@ -219,13 +221,13 @@ UiDriver::Outcome UiDriver::Hold(std::string_view path, float seconds, const Ste
 UiDriver::Outcome UiDriver::Drag(std::string_view path, float dx, float dy, float seconds, const StepFrame& stepFrame) {
     glm::vec2 start;
     Outcome outcome = Check(Find(path), path, false, start);
-    if (!outcome) return outcome;
+    if (!outcome) return Logged(outcome);
     UiInput* input = UiInput::Instance();
     glm::vec2 delta(dx, dy);
     input->PointerDown(start, _pointerId);
     double begin = Time::time;
     for (int frames = 0;; ++frames) {
-        if (frames >= kMaxFrames) return Refuse("dragging '" + std::string(path) + "': game time does not move");
+        if (frames >= kMaxFrames) return Logged(Refuse("dragging '" + std::string(path) + "': game time does not move"));
         stepFrame();
         double elapsed = Time::time - begin;
         float fraction = seconds > 0.0f ? static_cast<float>(std::min(1.0, elapsed / seconds + 1e-6)) : 1.0f;
@@ -242,7 +244,7 @@ UiDriver::Outcome UiDriver::Type(std::string_view path, std::string_view text) {
     if (!outcome) return outcome;
     GameObject* node = Find(path);
     InputField* field = InputField::Focused();
-    if (!field || field->gameObject() != node) return Refuse("'" + std::string(path) + "' took no keyboard focus");
+    if (!field || field->gameObject() != node) return Logged(Refuse("'" + std::string(path) + "' took no keyboard focus"));
     UiInput* input = UiInput::Instance();
     input->TypeText(text);
     input->KeyDown(KeyCode::Return);
@@ -261,7 +263,7 @@ UiDriver::Outcome UiDriver::Tap() {
             return {};
         }
     }
-    return Refuse("the UI covers the whole screen; there is nowhere to tap");
+    return Logged(Refuse("the UI covers the whole screen; there is nowhere to tap"));
 }
 
 void UiDriver::Tap(const glm::vec2& position) {

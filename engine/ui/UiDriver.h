@@ -69,6 +69,7 @@ public:
 private:
     Outcome Check(GameObject* node, std::string_view path, bool needsControl, glm::vec2& position) const;
     Outcome Refuse(std::string reason) const;
+    Outcome Logged(Outcome outcome) const;
 
     int _pointerId = 0;
 };
