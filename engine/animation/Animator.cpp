@@ -167,9 +167,11 @@ void Animator::Step(float deltaTime) {
     if (_current.state < 0) return;
     uint64_t generation = _generation;
     if (_pendingEntry) {
+        // Like any state entered in a step, the starting state moves from the next one.
         _pendingEntry = false;
         Enter(_current.state);
-        if (generation != _generation) return;
+        if (generation == _generation) TryTransitions(_current.time);
+        return;
     }
     float previous = _current.time;
     Advance(_current, deltaTime, generation);

@@ -24,9 +24,9 @@ namespace engine {
 /// the state's speed; its animation events in that span are delivered; then, unless a
 /// transition is under way, the first transition that may fire does (any-state transitions
 /// first, then those of the current state, in authored order). A state entered in a step
-/// starts at time 0 and moves from the next step. A transition with a duration keeps the
-/// source state current (IsInTransition is true) until it has run; the target is entered,
-/// and stateEntered raised, when the transition starts. Play jumps at once.
+/// (the starting state too) starts at time 0 and moves from the next step. A transition with
+/// a duration keeps the source state current (IsInTransition is true) until it has run; the
+/// target is entered, and stateEntered raised, when the transition starts. Play jumps at once.
 ///
 /// Enabling the animator (and binding another graph) starts the graph at its default state;
 /// disabling it forgets the parameters unless keepAnimatorStateOnDisable is set, as on the
