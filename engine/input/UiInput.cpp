@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/PointerHandlers.h"
+#include "engine/platform/Screen.h"
+#include "engine/presentation/WindowPresenter.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -31,8 +33,27 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 
 }  // namespace
 
-UiInput::UiInput() = default;
-UiInput::~UiInput() = default;
+UiInput::UiInput() {
+    // The window reports mouse pixels from its upper-left corner; the UI counts from the lower left.
+    WindowPresenter::PointerButton = [](int x, int y, bool down) {
+        if (UiInput* ui = Instance()) {
+            glm::vec2 p(static_cast<float>(x), static_cast<float>(Screen::height - y));
+            down ? ui->PointerDown(p, kMousePointerId) : ui->PointerUp(p, kMousePointerId);
+        }
+    };
+    WindowPresenter::PointerMoved = [](int x, int y) {
+        if (UiInput* ui = Instance()) ui->PointerMove({static_cast<float>(x), static_cast<float>(Screen::height - y)}, kMousePointerId);
+    };
+    WindowPresenter::BackPressed = [] {
+        if (UiInput* ui = Instance()) ui->Back();
+    };
+}
+
+UiInput::~UiInput() {
+    WindowPresenter::PointerButton = nullptr;
+    WindowPresenter::PointerMoved = nullptr;
+    WindowPresenter::BackPressed = nullptr;
+}
 
 UiInput* UiInput::Instance() {
     Engine* engine = Engine::TryCurrent();
