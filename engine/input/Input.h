@@ -9,7 +9,8 @@ namespace engine {
 
 /// What the player's fingers, mouse and keys did, as this frame sees it. Events injected
 /// through UiInput between two frames show in the next one. The first finger also drives
-/// the mouse (button 0), as the platform simulates a mouse on touch screens.
+/// the mouse (button 0), as the platform simulates a mouse on touch screens. Inside an
+/// EngineModule write engine::Input (the module's Input hook hides the name).
 class Input {
 public:
     static bool GetMouseButton(int button);

@@ -1,3 +1,4 @@
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/input/UiInput.h"
@@ -95,6 +96,24 @@ TEST_F(UiInputTest, TheTopMostRaycastTargetTakesTheHit) {
     Image* item = MakeImage("Item", viewport, {0, 80}, {100, 100});  // half outside the mask
     EXPECT_EQ(Hit({1260, 540 + 40}), item->gameObject());
     EXPECT_NE(Hit({1260, 540 + 100}), item->gameObject());
+}
+
+TEST_F(UiInputTest, WorldSpaceCanvasesAreHitThroughTheMainCameraAndUnderScreenOnes) {
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>();
+    Canvas* world = MakeCanvas("Sign");
+    world->SetRenderMode(RenderMode::WorldSpace);
+    world->transform()->SetPosition({0, 0, 10});
+    world->rectTransform()->SetSizeDelta({4, 2});
+    Image* board = MakeImage("Board", world, {0, 0}, {2, 2});
+    EXPECT_EQ(Hit({960, 540}), board->gameObject());
+    EXPECT_EQ(Hit({960, 1000}), nullptr);  // above the board
+    cameraObject->transform()->SetPosition({0, 0, 20});  // behind the camera now
+    EXPECT_EQ(Hit({960, 540}), nullptr);
+    cameraObject->transform()->SetPosition({0, 0, 0});
+    Image* hud = MakeImage("Hud", canvas, {0, 0}, {50, 50});
+    EXPECT_EQ(Hit({960, 540}), hud->gameObject());
 }
 
 TEST_F(UiInputTest, APressSendsEnterDownUpClickExitAtThePointer) {
