@@ -203,39 +203,64 @@ UiDriver::Outcome UiDriver::PressText(std::string_view text) {
     return Logged(first);
 }
 
-UiDriver::Outcome UiDriver::Hold(std::string_view path, float seconds, const StepFrame& stepFrame) {
+UiDriver::Outcome UiDriver::RunFrames(std::string_view what, Task& task, const StepFrame& stepFrame) const {
+    for (int frames = 0;; ++frames) {
+        if (frames >= kMaxFrames) return Logged(Refuse(std::string(what) + ": game time does not move"));
+        stepFrame();
+        if (task()) return {};
+    }
+}
+
+UiDriver::Outcome UiDriver::StartHold(std::string_view path, float seconds, Task& task) {
     glm::vec2 position;
     Outcome outcome = Check(Find(path), path, true, position);
     if (!outcome) return Logged(outcome);
-    UiInput* input = UiInput::Instance();
-    input->PointerDown(position, _pointerId);
+    int id = _pointerId;
+    UiInput::Instance()->PointerDown(position, id);
     double start = Time::time;
-    for (int frames = 0; Time::time - start < seconds - 1e-6; ++frames) {
-        if (frames >= kMaxFrames) return Logged(Refuse("holding '" + std::string(path) + "': game time does not move"));
-        stepFrame();
-    }
-    input->PointerUp(position, _pointerId);
+    task = [position, id, start, seconds] {
+        if (Time::time - start < seconds - 1e-6) return false;
+        if (UiInput* input = UiInput::Instance()) input->PointerUp(position, id);
+        return true;
+    };
+    return outcome;
+}
+
+UiDriver::Outcome UiDriver::Hold(std::string_view path, float seconds, const StepFrame& stepFrame) {
+    Task task;
+    Outcome outcome = StartHold(path, seconds, task);
+    if (!outcome) return outcome;
+    return RunFrames("holding '" + std::string(path) + "'", task, stepFrame);
+}
+
+UiDriver::Outcome UiDriver::StartDrag(std::string_view path, float dx, float dy, float seconds, Task& task) {
+    glm::vec2 start;
+    Outcome outcome = Check(Find(path), path, false, start);
+    if (!outcome) return Logged(outcome);
+    int id = _pointerId;
+    UiInput::Instance()->PointerDown(start, id);
+    double begin = Time::time;
+    glm::vec2 delta(dx, dy);
+    task = [start, delta, id, begin, seconds] {
+        UiInput* input = UiInput::Instance();
+        if (!input) return true;
+        double elapsed = Time::time - begin;
+        if (elapsed <= 0.0 && seconds > 0.0f) return false;
+        float fraction = seconds > 0.0f ? static_cast<float>(std::min(1.0, elapsed / seconds + 1e-6)) : 1.0f;
+        input->PointerMove(start + delta * fraction, id);
+        if (fraction < 1.0f) return false;
+        input->PointerUp(start + delta, id);
+        return true;
+    };
     return outcome;
 }
 
 UiDriver::Outcome UiDriver::Drag(std::string_view path, float dx, float dy, float seconds, const StepFrame& stepFrame) {
-    glm::vec2 start;
-    Outcome outcome = Check(Find(path), path, false, start);
-    if (!outcome) return Logged(outcome);
-    UiInput* input = UiInput::Instance();
-    glm::vec2 delta(dx, dy);
-    input->PointerDown(start, _pointerId);
-    double begin = Time::time;
-    for (int frames = 0;; ++frames) {
-        if (frames >= kMaxFrames) return Logged(Refuse("dragging '" + std::string(path) + "': game time does not move"));
-        stepFrame();
-        double elapsed = Time::time - begin;
-        float fraction = seconds > 0.0f ? static_cast<float>(std::min(1.0, elapsed / seconds + 1e-6)) : 1.0f;
-        input->PointerMove(start + delta * fraction, _pointerId);
-        if (fraction >= 1.0f) break;
-    }
-    input->PointerUp(start + delta, _pointerId);
-    stepFrame();
+    Task task;
+    Outcome outcome = StartDrag(path, dx, dy, seconds, task);
+    if (!outcome) return outcome;
+    outcome = RunFrames("dragging '" + std::string(path) + "'", task, stepFrame);
+    if (outcome) stepFrame();
     return outcome;
 }
 

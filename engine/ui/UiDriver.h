@@ -26,6 +26,8 @@ public:
         explicit operator bool() const { return ok; }
     };
     using StepFrame = std::function<void()>;
+    /// Asked once per frame until it returns true (the headless script's task form).
+    using Task = std::function<bool()>;
 
     GameObject* Find(std::string_view path) const;
     bool IsActive(std::string_view path) const;
@@ -40,8 +42,12 @@ public:
     /// Holds a finger on the node for the given game time, then lifts it.
     Outcome Hold(std::string_view path, float seconds, const StepFrame& stepFrame);
     /// Puts a finger on the node, moves it by (dx, dy) pixels evenly over the given game time
-    /// (one move per frame), and lifts it.
+    /// (one move per frame), and lifts it; then runs one more frame.
     Outcome Drag(std::string_view path, float dx, float dy, float seconds, const StepFrame& stepFrame);
+    /// The same two as tasks: the finger goes down now; the task, asked once per frame, moves
+    /// it and lifts it when the time is up (and then returns true).
+    Outcome StartHold(std::string_view path, float seconds, Task& task);
+    Outcome StartDrag(std::string_view path, float dx, float dy, float seconds, Task& task);
     /// Presses an input field, types the text and ends the edit with Return.
     Outcome Type(std::string_view path, std::string_view text);
     /// A tap on a spot of the screen that no UI covers (refused when the UI covers it all).
@@ -70,6 +76,7 @@ private:
     Outcome Check(GameObject* node, std::string_view path, bool needsControl, glm::vec2& position) const;
     Outcome Refuse(std::string reason) const;
     Outcome Logged(Outcome outcome) const;
+    Outcome RunFrames(std::string_view what, Task& task, const StepFrame& stepFrame) const;
 
     int _pointerId = 0;
 };

@@ -1,4 +1,6 @@
+#include "engine/Time.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/PointerHandlers.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
@@ -29,6 +31,14 @@ public:
 };
 
 ENGINE_COMPONENT(ClickCounter);
+
+/// A hold-to-charge button: remembers when the finger went down and came up.
+class HoldTimes : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    double downAt = -1, upAt = -1;
+    void OnPointerDown(PointerEventData&) override { downAt = Time::time; }
+    void OnPointerUp(PointerEventData&) override { upAt = Time::time; }
+};
 
 class UiDriverTest : public uitest::UiTest {
 protected:
@@ -135,6 +145,15 @@ TEST_F(UiDriverTest, PressTextTakesTheButtonAFingerCanReach) {
     EXPECT_TRUE(driver.PressText("OK"));
     EXPECT_EQ(pressed, (std::vector<std::string>{"New"}));
     EXPECT_EQ(driver.PressText("Cancel").reason, "no button reads 'Cancel'");
+}
+
+TEST_F(UiDriverTest, HoldKeepsTheFingerDownForItsGameTime) {
+    Canvas* canvas = MakeCanvas();
+    auto* times = MakeImage("Charge", canvas)->gameObject()->AddComponent<HoldTimes>();
+    Step(2, 0.125f);
+    ASSERT_TRUE(driver.Hold("Canvas/Charge", 0.5f, [&] { Step(1, 0.125f); }));
+    EXPECT_DOUBLE_EQ(times->downAt, 0.25);
+    EXPECT_DOUBLE_EQ(times->upAt, 0.75);
 }
 
 }  // namespace
