@@ -27,6 +27,8 @@ LocalHttpServer::LocalHttpServer() {
     if (_port <= 0) throw std::runtime_error("the test HTTP server could not bind 127.0.0.1");
     // The socket already listens, so requests queue up until the loop below accepts them.
     _thread = std::thread([this] { _server.listen_after_bind(); });
+    // stop() is a no-op until the loop runs, so a short test could never end it otherwise.
+    while (!_server.is_running()) std::this_thread::yield();
 }
 
 LocalHttpServer::~LocalHttpServer() {
