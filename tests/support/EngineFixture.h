@@ -36,7 +36,7 @@ protected:
         }
         return done();
     }
-    /// Generous: a local request takes a few hundred frames, a short time-out some thousands.
+    /// Generous, so a loaded machine meets a request's own time-out long before the cap.
     static constexpr int kNetworkFrameCap = 5'000'000;
 
     std::unique_ptr<engine::Engine> _engine;

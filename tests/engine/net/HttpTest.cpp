@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace engine;
@@ -140,7 +144,8 @@ TEST_F(HttpTest, StatusDecidesSuccessAndRedirectsAreNotFollowed) {
             if (c.status == 302) response.set_header("Location", "/elsewhere");
             response.set_content("reply " + std::to_string(c.status), "text/plain");
         });
-        const HttpResult& result = SendAndWait(HttpRequest::Get(_server.Url(path)))->Result();
+        auto operation = SendAndWait(HttpRequest::Get(_server.Url(path)));
+        const HttpResult& result = operation->Result();
         EXPECT_EQ(result.success, c.success);
         EXPECT_EQ(result.statusCode, c.status);
         EXPECT_EQ(result.body, "reply " + std::to_string(c.status));
@@ -171,6 +176,49 @@ TEST_F(HttpTest, TransportFailuresCarryTheirMessage) {
         EXPECT_TRUE(timedOut->Result().timedOut);
         EXPECT_NE(timedOut->Error().find("timed out"), std::string::npos) << timedOut->Error();
     }
+}
+
+/// A certificate for 127.0.0.1 that nobody vouches for.
+struct SelfSignedCertificate {
+    SelfSignedCertificate() : key(EVP_EC_gen("P-256")), certificate(X509_new()) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509_sign(certificate, key, EVP_sha256());
+    }
+    ~SelfSignedCertificate() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+    EVP_PKEY* key;
+    X509* certificate;
+};
+
+TEST_F(HttpTest, AnUntrustedCertificateIsRefused) {
+    SelfSignedCertificate credentials;
+    httplib::SSLServer tls(credentials.certificate, credentials.key);
+    std::atomic<bool> reached = false;
+    tls.Get("/x", [&](const httplib::Request&, httplib::Response& response) {
+        reached = true;
+        response.set_content("secret", "text/plain");
+    });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+
+    auto operation = SendAndWait(HttpRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/x"));
+    tls.stop();
+    serving.join();
+
+    EXPECT_FALSE(operation->Succeeded());
+    EXPECT_EQ(operation->Result().statusCode, 0);
+    EXPECT_NE(operation->Error().find("certificate"), std::string::npos) << operation->Error();
+    EXPECT_FALSE(reached);
 }
 
 class Awaiter : public Component {
