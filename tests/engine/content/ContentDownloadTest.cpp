@@ -3,7 +3,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/net/HttpModule.h"
 #include "engine/serialization/TypeRegistry.h"
-#include "engine/util/Sha256.h"
+#include "support/ContentServer.h"
 #include "support/EngineFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDataDirectory.h"
@@ -14,6 +14,8 @@
 
 using namespace engine;
 using testsupport::LocalHttpServer;
+using testsupport::RemoteBundle;
+using testsupport::SizeOf;
 
 namespace downloadtest {
 
@@ -28,12 +30,6 @@ public:
 
 ENGINE_ASSET(RemoteNote);
 
-struct RemoteBundle {
-    std::string name;
-    std::vector<std::string> labels;
-    std::vector<std::pair<std::string, std::string>> files;
-};
-
 std::string Note(const std::string& text, const std::string& label) {
     return nlohmann::json({{"type", "RemoteNote"}, {"labels", {label}}, {"_text", text}}).dump();
 }
@@ -43,33 +39,14 @@ const RemoteBundle kPierBundle{"zone2-pier", {"zone2"},
                                {{"zone2/Pier.json", Note("pier", "zone2")}, {"zone2/Sub Dir/Dock.json", Note("dock", "zone2")}}};
 const RemoteBundle kFarBundle{"far", {"other"}, {{"other/Far.json", Note("far", "other")}}};
 
-int64_t SizeOf(const RemoteBundle& bundle) {
-    int64_t size = 0;
-    for (const auto& [path, body] : bundle.files) size += static_cast<int64_t>(body.size());
-    return size;
-}
-
 class ContentDownloadTest : public testsupport::EngineTest {
 protected:
     ContentDownloadTest() : EngineTest({testsupport::FixtureContent()}) { Engine().content().SetContentServerUrl(_server.Url("/content")); }
 
     ContentStore& Content() { return Engine().content(); }
 
-    /// Serves the catalogue of these bundles and their files under /content.
     void Serve(const std::vector<RemoteBundle>& bundles, const std::string& version = "1") {
-        nlohmann::json catalog = {{"name", "remote"}, {"version", version}, {"bundles", nlohmann::json::array()}};
-        for (const auto& bundle : bundles) {
-            std::string joined;
-            nlohmann::json assets = nlohmann::json::array();
-            for (const auto& [path, body] : bundle.files) {
-                joined += body;
-                assets.push_back(path);
-                _server.Get("/content/" + bundle.name + "/" + path, LocalHttpServer::Reply(200, body));
-            }
-            catalog["bundles"].push_back({{"name", bundle.name}, {"labels", bundle.labels}, {"size", SizeOf(bundle)},
-                                          {"sha256", Sha256::HexDigest(joined)}, {"assets", assets}});
-        }
-        _server.Get("/content/catalog.json", LocalHttpServer::Reply(200, catalog.dump()));
+        testsupport::ServeContent(_server, bundles, version);
     }
 
     template <class Operation>
