@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/content/Asset.h"
 #include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/RemoteContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -72,7 +73,9 @@ Component* FindComponentByTypeName(GameObject& object, std::string_view typeName
 
 }  // namespace detail
 
-ContentStore::ContentStore(std::filesystem::path root) : _root(std::move(root)) {}
+ContentStore::ContentStore(std::filesystem::path root)
+    : _root(std::move(root)),
+      _remote(std::make_unique<detail::RemoteContent>([this](const std::filesystem::path& dir) { AddAssetFolder(dir); })) {}
 
 ContentStore::~ContentStore() { ReleaseAll(); }
 
@@ -86,8 +89,14 @@ void ContentStore::Index() const {
     IndexBuild();
 }
 
-void ContentStore::IndexAssets() const {
-    std::filesystem::path dir = _root / "assets";
+void ContentStore::IndexAssets() const { IndexAssetFolder(_root / "assets"); }
+
+void ContentStore::AddAssetFolder(const std::filesystem::path& dir) {
+    Index();
+    IndexAssetFolder(dir);
+}
+
+void ContentStore::IndexAssetFolder(const std::filesystem::path& dir) const {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return;
     std::vector<std::filesystem::path> files;
@@ -113,6 +122,12 @@ void ContentStore::IndexAssets() const {
             }
         }
         entry.document = std::move(*document);
+        if (auto existing = _assets.find(entry.key); existing != _assets.end() && existing->second.file == file) {
+            // The same file indexed again (a bundle downloaded anew): the new text serves
+            // unless the asset is already loaded.
+            if (!existing->second.loaded) existing->second = std::move(entry);
+            continue;
+        }
         if (_assets.count(entry.key)) {
             Log::Error("{}: asset key '{}' is already used by {}; this one is left out", file.string(), entry.key,
                        _assets[entry.key].file.string());
@@ -366,7 +381,27 @@ std::vector<GameObject*> ContentStore::BuildScene(Scene& scene) {
     return roots;
 }
 
-int64_t ContentStore::GetDownloadSize(std::string_view) const { return 0; }
+void ContentStore::SetContentServerUrl(std::string url) { _remote->SetServerUrl(std::move(url)); }
+
+const std::string& ContentStore::ContentServerUrl() const { return _remote->ServerUrl(); }
+
+std::filesystem::path ContentStore::CacheDirectory() const { return _remote->CacheDirectory(); }
+
+std::shared_ptr<InitializeOperation> ContentStore::InitializeAsync() { return _remote->Initialize(); }
+
+std::shared_ptr<DownloadSizeOperation> ContentStore::GetDownloadSizeAsync(std::string_view label) {
+    return _remote->DownloadSize(std::string(label));
+}
+
+int64_t ContentStore::GetDownloadSize(std::string_view label) const {
+    return _remote->DownloadSize(std::string(label))->WaitForCompletion();
+}
+
+std::shared_ptr<CatalogUpdateOperation> ContentStore::CheckForCatalogUpdates() { return _remote->CheckForCatalogUpdates(); }
+
+std::shared_ptr<DownloadOperation> ContentStore::DownloadDependenciesAsync(std::string_view label) {
+    return _remote->DownloadDependencies(std::string(label));
+}
 
 void ContentStore::Pump() {
     std::vector<std::function<void()>> work;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/RemoteContentOperation.h"
 #include "engine/routines/AsyncOperation.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,9 @@ class Asset;
 class GameObject;
 class Scene;
 class Transform;
+namespace detail {
+class RemoteContent;
+}
 
 /// A content request in flight: completes during a later frame, or at once on WaitForCompletion.
 template <class T>
@@ -53,6 +57,11 @@ using InstantiateOperation = ContentOperation<GameObject*>;
 /// key order), prefabs instantiated by key, scenes by name from build.json. It owns every
 /// loaded asset. Errors name the file, the object path and the field; the item fails to load
 /// and the game goes on.
+///
+/// Remote content comes from a content server (see ContentCatalog for its catalogue) into the
+/// cache in the data directory (see ContentCache); once initialised or downloaded, cached
+/// assets load by key and label like local ones (a local key wins). Shipped content is all
+/// local: with no server URL there is nothing to download and no request is made.
 class ContentStore {
 public:
     explicit ContentStore(std::filesystem::path root);
@@ -108,8 +117,24 @@ public:
     /// roots come back in authored order.
     std::vector<GameObject*> BuildScene(Scene& scene);
 
-    // Remote content: shipped content is all local.
+    // Remote content
+    /// The content server's root URL (a setting); empty, the default, for none.
+    void SetContentServerUrl(std::string url);
+    const std::string& ContentServerUrl() const;
+    std::filesystem::path CacheDirectory() const;
+    /// Makes the cached bundles' assets loadable; done at once.
+    std::shared_ptr<InitializeOperation> InitializeAsync();
+    /// The bytes of the label's remote bundles not yet cached (fetches the catalogue once).
+    std::shared_ptr<DownloadSizeOperation> GetDownloadSizeAsync(std::string_view label);
+    /// The same, waited for.
     virtual int64_t GetDownloadSize(std::string_view label) const;
+    /// Fetches the server's catalogue and reports its name when its version differs from
+    /// the cached one (nothing is updated: the cache takes a catalogue when a download ends).
+    std::shared_ptr<CatalogUpdateOperation> CheckForCatalogUpdates();
+    /// Fetches the label's uncached bundles into the cache, each checked against the
+    /// catalogue's size and SHA-256; a failed one keeps nothing and fails the download.
+    /// Offline, it succeeds when the cache already holds everything of the label.
+    std::shared_ptr<DownloadOperation> DownloadDependenciesAsync(std::string_view label);
 
     /// The parsed document of a prefab, or null when there is none (or it is not valid JSON).
     const nlohmann::json* PrefabDocument(std::string_view key, std::filesystem::path* file = nullptr) const;
@@ -135,6 +160,9 @@ private:
 
     void Index() const;
     void IndexAssets() const;
+    void IndexAssetFolder(const std::filesystem::path& dir) const;
+    /// Indexes a folder of asset files after the shipped ones (a cached bundle).
+    void AddAssetFolder(const std::filesystem::path& dir);
     void IndexPrefabs() const;
     void IndexBuild() const;
     Asset* LoadEntry(AssetEntry& entry);
@@ -150,6 +178,7 @@ private:
     mutable std::vector<std::string> _build;
     std::vector<std::unique_ptr<Asset>> _owned;
     std::vector<std::function<void()>> _pendingWork;
+    std::unique_ptr<detail::RemoteContent> _remote;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/effects/ParticleModule.h"
 #include "engine/input/UiInput.h"
 #include "engine/navigation/NavigationModule.h"
+#include "engine/net/HttpModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
@@ -58,6 +59,7 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     _routines = std::make_unique<RoutineScheduler>();
     _content = std::make_unique<ContentStore>(_options.contentRoot);
     _scenes = std::make_unique<SceneManager>(*this);
+    AddModule(std::make_unique<HttpModule>());
     AddModule(std::make_unique<UiInput>());
     AddModule(std::make_unique<PhysicsModule>(_options.contentRoot));
     AddModule(std::make_unique<NavigationModule>(_options.contentRoot));
@@ -154,6 +156,8 @@ void Engine::Quit() {
     _lifecycle->FlushDestroys();
     Preferences::Save();
     for (auto& m : _modules) m->Quitting();
+    // Again: completions delivered while quitting may have stored preferences.
+    Preferences::Save();
 }
 
 void Engine::Teardown() {

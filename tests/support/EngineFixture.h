@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -26,6 +27,17 @@ protected:
         double end = engine::Time::time + seconds - 1e-9;
         while (engine::Time::time < end) _engine->Step(dt);
     }
+    /// Steps frame by frame until done() holds (tested before each frame) or the cap is hit;
+    /// true when it held. Waits on the network go this way: frames, never sleeps.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = kNetworkFrameCap) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            _engine->Step(kFrame);
+        }
+        return done();
+    }
+    /// Generous, so a loaded machine meets a request's own time-out long before the cap.
+    static constexpr int kNetworkFrameCap = 5'000'000;
 
     std::unique_ptr<engine::Engine> _engine;
 };
