@@ -1,0 +1,18 @@
+#include "core/flags/BoolGameFlag.h"
+
+#include "core/flags/FlagText.h"
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(BoolGameFlag);
+
+void BoolGameFlag::SetFromData(const std::string& text) {
+    const std::string word = FlagText::Lower(FlagText::Trim(text));
+    bool value = Value();
+    if (word == "true") value = true;
+    if (word == "false") value = false;
+    Set(value);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "core/flags/DecimalGameFlag.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(DecimalGameFlag);
+
+void DecimalGameFlag::SetFromData(const std::string& text) {
+    Set(engine::Decimal::Parse(text).value_or(Value()));
+}
+
+}  // namespace game

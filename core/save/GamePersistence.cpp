@@ -1,0 +1,176 @@
+#include "core/save/GamePersistence.h"
+
+#include "core/flags/FlagManager.h"
+#include "core/flags/FlagText.h"
+#include "core/server/GameServerDataController.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
+#include "engine/routines/Wait.h"
+#include "engine/serialization/JsonSerializer.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "flow/scenes/SceneTransitionManager.h"
+
+#include <unordered_set>
+
+namespace game {
+
+ENGINE_COMPONENT(GamePersistence);
+
+using engine::Preferences;
+
+namespace {
+
+bool ReadBool(const std::string& text) { return FlagText::Lower(FlagText::Trim(text)) == "true"; }
+
+// The local records the server list lacks by name, so that records the server never receives
+// keep their values when the server's list wins.
+void AppendMissing(engine::SharedList<GameFlagData>& serverFlags, const engine::SharedList<GameFlagData>& localFlags) {
+    std::unordered_set<std::string> known;
+    for (const auto& record : serverFlags) {
+        if (record) known.insert(record->name);
+    }
+    for (const auto& record : localFlags) {
+        if (record && known.insert(record->name).second) serverFlags.Add(record);
+    }
+}
+
+}  // namespace
+
+void GamePersistence::OnEnable() {
+    _playerBound = GameServerDataController::PlayerBound.Subscribe(this, [this] { LoadGame(); });
+    if (SceneTransitionManager* transitions = SceneTransitionManager::Instance.Get()) {
+        _sceneTransition = transitions->SceneTransitionCalled.Subscribe(
+            this, [this](SceneTransitionTrigger* door) { SaveGameAndPosition(door); });
+    } else {
+        engine::Log::Error("GamePersistence on '{}' found no SceneTransitionManager; trips through doors will not "
+                           "save (it must come earlier under the game root)",
+                           gameObject()->Path());
+    }
+}
+
+void GamePersistence::OnDisable() {
+    _playerBound.Reset();
+    _sceneTransition.Reset();
+    _binding = false;  // a stopped bind may be asked for again
+    SaveGame();
+}
+
+void GamePersistence::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveGame();
+}
+
+void GamePersistence::OnApplicationPause(bool paused) {
+    if (paused) SaveGame();
+}
+
+void GamePersistence::OnApplicationQuit() {
+    SaveGame();
+    Singleton::OnApplicationQuit();
+}
+
+void GamePersistence::LoadGame() {
+    if (_bound || _binding) return;
+    _gameData = ReadSave();
+    if (!_gameData->PlayerCustomizationData) _gameData->PlayerCustomizationData = std::make_shared<CharacterDefinitionData>();
+    game::PlayerData noAccount;
+    GameServerDataController* server = GameServerDataController::Instance.Get();
+    game::PlayerData& serverCopy = server ? server->PlayerData() : noAccount;
+    MergeFlags(serverCopy);
+    MergeLook(serverCopy);
+    if (_gameData->QuestDatas.empty()) engine::Log::Info(">> NEW GAME <<");
+    _binding = true;
+    StartRoutine(BindRoutine());
+}
+
+std::shared_ptr<game::GameData> GamePersistence::ReadSave() const {
+    const std::string text = Preferences::GetString(kGameDataKey);
+    engine::Log::Info("PLAYER PREFS FILE: " + text);
+    if (!text.empty()) {
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_object()) {
+            auto data = std::make_shared<game::GameData>();
+            engine::ReadContext ctx;
+            ctx.file = kGameDataKey;
+            engine::ReadValue(json, *data, ctx, "");
+            if (ctx.errors > 0) KeepUnreadable(text, "parts of it could not be read and were left at their defaults");
+            return data;
+        }
+        KeepUnreadable(text, json.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
+    }
+    engine::Log::Info("=========== RESETING DATA =============");
+    return std::make_shared<game::GameData>(_dataVersion);
+}
+
+void GamePersistence::KeepUnreadable(const std::string& text, const std::string& problem) {
+    std::string key = kUnreadableKey;
+    for (int n = 1; Preferences::HasKey(key); ++n) key = std::string(kUnreadableKey) + "." + std::to_string(n);
+    Preferences::SetString(key, text);
+    engine::Log::Error("The saved game under '{}' is unreadable ({}); its text is kept under '{}'", kGameDataKey,
+                       problem, key);
+}
+
+void GamePersistence::MergeFlags(game::PlayerData& server) {
+    const bool lastConnected = ReadBool(Preferences::GetString(kLastConnectedKey));
+    engine::SharedList<GameFlagData>& local = _gameData->GameFlagDatas;
+    if (!server.playerId.empty() && !server.gameFlags.empty()) {
+        // After a failed server save the device's flags are newer; otherwise the server's win.
+        if (lastConnected || local.empty()) {
+            AppendMissing(server.gameFlags, local);
+            _gameData->GameFlagDatas = server.gameFlags;
+        }
+        Preferences::SetString(kLastConnectedKey, "true");
+    } else if (!server.gameFlags.empty() && !local.empty()) {
+        server.gameFlags = local;
+        Preferences::SetString(kLastConnectedKey, "false");
+    }
+}
+
+void GamePersistence::MergeLook(const game::PlayerData& server) {
+    if (server.playerId.empty() || server.equippedItems.empty()) return;
+    _gameData->PlayerCustomizationData->equippedItems = server.equippedItems;
+}
+
+engine::Routine GamePersistence::BindRoutine() {
+    if (FlagManager* flags = FlagManager::Instance.Get()) {
+        // Waiting for Inited alone is not enough: in the frame it turns true this routine may
+        // resume before the flag manager's own bind, so wait for that bind to finish.
+        engine::Routine flagBind = flags->Bind(_gameData->GameFlagDatas);
+        co_await engine::Wait::Until([flagBind] { return !flagBind.IsRunning(); });
+    } else {
+        engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
+    }
+    BindSceneData();
+    DataBound.Raise();
+    _bound = true;
+    _binding = false;
+}
+
+void GamePersistence::BindSceneData() {
+    // Pickups and zone content bind here once their managers exist.
+}
+
+void GamePersistence::SaveGame() {
+    if (!_bound) return;
+    std::string text = engine::ToJson(*_gameData);
+    SavingData.Raise();
+    Preferences::SetString(kGameDataKey, text);
+    Preferences::Save();
+}
+
+void GamePersistence::SaveGameAndPosition(SceneTransitionTrigger* door) {
+    if (door) SaveGame();
+}
+
+void GamePersistence::DeleteGameData() {
+    Preferences::DeleteAll();
+    Preferences::Save();
+    _gameData = std::make_shared<game::GameData>(_dataVersion);
+    if (FlagManager* flags = FlagManager::Instance.Get()) flags->Reset();
+    SaveGame();
+    BindSceneData();
+    engine::Application::Quit();
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/save/GameData.h"
+#include "core/server/PlayerData.h"
+#include "core/singletons/Singleton.h"
+#include "engine/events/Event.h"
+#include "engine/events/Subscription.h"
+#include "engine/routines/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class SceneTransitionTrigger;
+
+/// Owns the saved state for the whole run. When the server client reports the player, it
+/// loads the save from the preferences store, merges it with the server's copy and binds its
+/// parts to their owners in a fixed order (flags, quests, audio, catalogue and look, episode,
+/// scene data), then raises DataBound. It saves on doors, focus loss, pause, quit and disable.
+///
+/// Lives on the persistent game root after the SceneTransitionManager, whose transitions it
+/// listens to from the moment it is enabled.
+class GamePersistence : public Singleton<GamePersistence> {
+public:
+    /// The preference key of the save text.
+    static constexpr const char* kGameDataKey = "GameData";
+    /// The preference key whose "true"/"false" says whether the last server save succeeded.
+    static constexpr const char* kLastConnectedKey = "LastConnectedToServer";
+    /// Where a save text that could not be read is kept (".1", ".2", ... after the first).
+    static constexpr const char* kUnreadableKey = "GameData.unreadable";
+
+    /// Raised once per bind, after every part is bound and before Bound turns true, so its
+    /// handlers cannot save.
+    static inline engine::Event<> DataBound;
+    /// Raised by every save, after the text is made and before it is stored.
+    static inline engine::Event<> SavingData;
+
+    /// The save root; replaced only by a load or the data reset.
+    game::GameData& GameData() { return *_gameData; }
+    /// True once the first bind has completed.
+    bool Bound() const { return _bound; }
+
+    /// Loads, merges and binds the save; ignored once bound or while a bind is under way.
+    void LoadGame();
+    /// Stores the whole save when bound; otherwise does nothing.
+    void SaveGame();
+    /// Saves when a door starts the transition (door not null).
+    void SaveGameAndPosition(SceneTransitionTrigger* door);
+    /// Binds the scene-held records again after a scene load.
+    void RefreshData() { BindSceneData(); }
+    /// Binds the pickups and zone content of the loaded scene to their saved lists.
+    void BindSceneData();
+    /// The data reset: wipes the preferences, starts a fresh save, resets every flag, saves,
+    /// rebinds the scene data and quits the application.
+    void DeleteGameData();
+
+    template <class F>
+    void Fields(F& f) {
+        Singleton::Fields(f);
+        f("DataVersion", _dataVersion);
+    }
+    template <class M>
+    static void Methods(M& m) {
+        Singleton::Methods(m);
+        m("SaveGame", &GamePersistence::SaveGame);
+        m("DeleteGameData", &GamePersistence::DeleteGameData);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Routine BindRoutine();
+    std::shared_ptr<game::GameData> ReadSave() const;
+    void MergeFlags(PlayerData& server);
+    void MergeLook(const PlayerData& server);
+    static void KeepUnreadable(const std::string& text, const std::string& problem);
+
+    std::shared_ptr<game::GameData> _gameData = std::make_shared<game::GameData>();
+    int32_t _dataVersion = 0;
+    bool _bound = false;
+    bool _binding = false;
+    engine::Subscription _playerBound;
+    engine::Subscription _sceneTransition;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "core/save/UniqueKey.h"
+
+#include "engine/serialization/TypeRegistry.h"
+#include "engine/util/Guid.h"
+
+namespace game {
+
+ENGINE_COMPONENT(UniqueKey);
+
+void UniqueKey::GenerateRuntimePlacedKey() { _id = engine::Guid::NewText(); }
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/singletons/Singleton.h"
+
+#include <cstdint>
+
+namespace game {
+
+/// The episode mode ("record an episode"): three minigames and a punishment in a row, gated by
+/// a camera battery that recharges over real time.
+class EpisodeManager : public Singleton<EpisodeManager> {
+public:
+    /// The saved state of the mode: when the camera battery is charged again.
+    struct Data {
+        /// A local instant in the packed 64-bit date form (top bit set, UTC ticks below); 0 when
+        /// not set yet.
+        int64_t BatteryRechargeTimestamp = 0;
+
+        template <class F>
+        void Fields(F& f) {
+            f("BatteryRechargeTimestamp", BatteryRechargeTimestamp);
+        }
+    };
+};
+
+}  // namespace game

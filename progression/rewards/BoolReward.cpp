@@ -1,0 +1,20 @@
+#include "progression/rewards/BoolReward.h"
+
+#include "engine/Log.h"
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(BoolReward);
+
+void BoolReward::Claim(bool purchased) {
+    if (!Flag()) {
+        engine::Log::Error("Reward '{}' has no flag to set; the claim is ignored", Key());
+        return;
+    }
+    if (ShowUnlock()) TriggerUnlock();
+    Flag()->Set(true);
+    FireClaimAnalytics(purchased);
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "progression/rewards/MultiReward.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(MultiReward);
+
+void MultiReward::Claim(bool /*purchased*/) {
+    for (const auto& reward : _rewards) {
+        if (Reward* member = reward.Get()) member->Claim(false);
+    }
+}
+
+}  // namespace game
