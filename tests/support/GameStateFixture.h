@@ -16,11 +16,15 @@
 
 namespace testsupport {
 
-/// An engine over the save fixture content with a private data directory and a fresh
-/// preferences store. The engine goes before the directory, since tearing it down saves.
+/// An engine (over the save fixture content unless told otherwise) with a private data
+/// directory and a fresh preferences store. The engine goes before the directory, since
+/// tearing it down saves.
 class GameStateTest : public EngineTest {
 protected:
-    GameStateTest() : EngineTest(engine::Engine::Options{FixtureContent("save")}) { engine::Preferences::Reload(); }
+    explicit GameStateTest(std::filesystem::path content = FixtureContent("save"))
+        : EngineTest(engine::Engine::Options{std::move(content)}) {
+        engine::Preferences::Reload();
+    }
     ~GameStateTest() override {
         _engine.reset();
         engine::Preferences::Reload();

@@ -1,0 +1,129 @@
+// Saving and loading a large save: 2,000 flags, 200 quests and 500 catalogue records.
+// Targets: the text built and stored atomically under 5 ms; load and bind under 10 ms.
+
+#include "core/flags/FlagManager.h"
+#include "core/flags/IntGameFlag.h"
+#include "core/save/GamePersistence.h"
+#include "core/server/GameServerDataController.h"
+#include "engine/Log.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
+#include "engine/serialization/JsonSerializer.h"
+#include "flow/scenes/SceneTransitionManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kFlags = 2000;
+constexpr int kQuests = 200;
+constexpr int kCatalogue = 500;
+
+std::string Numbered(const char* prefix, int i) {
+    std::string digits = std::to_string(i);
+    return prefix + std::string(4 - digits.size(), '0') + digits;
+}
+
+game::GameData LargeSave() {
+    game::GameData data(1);
+    for (int i = 0; i < kFlags; ++i) {
+        auto record = std::make_shared<game::GameFlagData>();
+        record->_id = "65a1f0c2e4b0" + Numbered("a1b2c3d4", i);
+        record->name = Numbered("Flag ", i);
+        record->value = std::to_string(i * 37);
+        data.GameFlagDatas.Add(record);
+    }
+    for (int i = 0; i < kQuests; ++i) {
+        auto quest = std::make_shared<game::QuestData>();
+        quest->Id = "65a1f0c2e4b0" + Numbered("q1b2c3d4", i);
+        quest->Name = Numbered("Daily Quest ", i);
+        quest->Completed = i % 3 == 0;
+        quest->Active = i % 2 == 0;
+        quest->QuestType = static_cast<game::QuestType>(i % 5);
+        data.QuestDatas.Add(quest);
+    }
+    for (int i = 0; i < kCatalogue; ++i) {
+        auto item = std::make_shared<game::CustomizationObjectData>();
+        item->Id = "65a1f0c2e4b0" + Numbered("c1b2c3d4", i);
+        item->Name = Numbered("Outfit Piece ", i);
+        item->Owned = i % 4 == 0;
+        data.CustomizationObjectDatas.Add(item);
+    }
+    return data;
+}
+
+/// An engine with 2,000 flag assets, a started flag manager and the large save stored.
+class World {
+public:
+    World() : _dir(MakeDirectory()) {
+        setenv("PRANKELS_DATA_DIR", _dir.c_str(), 1);
+        engine::Log::SetLevel(spdlog::level::warn);  // the load logs the whole save text
+        engine::Preferences::Reload();
+        _engine = std::make_unique<engine::Engine>(engine::Engine::Options{_dir / "content"});
+        for (int i = 0; i < kFlags; ++i) _engine->content().CreateAsset<game::IntGameFlag>(Numbered("Flag ", i), {"default"});
+        engine::GameObject* root = engine::GameObject::Create("GAME MANAGER");
+        root->AddComponent<game::SceneTransitionManager>();
+        root->AddComponent<game::FlagManager>();
+        _engine->Step(1.0f / 60.0f);
+        engine::Preferences::SetString(game::GamePersistence::kGameDataKey, engine::ToJson(LargeSave()));
+        engine::Preferences::Save();
+    }
+    ~World() {
+        _engine.reset();
+        engine::Preferences::Reload();
+        std::filesystem::remove_all(_dir);
+    }
+
+    /// A new, unbound save manager (the previous one is destroyed, saving as it goes).
+    game::GamePersistence* FreshPersistence() {
+        if (_persistence) engine::Object::Destroy(_persistence->gameObject());
+        _engine->Step(1.0f / 60.0f);
+        _persistence = engine::GameObject::Create("Save")->AddComponent<game::GamePersistence>();
+        return _persistence.Get();
+    }
+
+private:
+    static std::filesystem::path MakeDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "prankels-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        return pattern;
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<engine::Engine> _engine;
+    engine::Ref<game::GamePersistence> _persistence;
+};
+
+void BM_SaveGame(benchmark::State& state) {
+    World world;
+    game::GamePersistence* persistence = world.FreshPersistence();
+    game::GameServerDataController::PlayerBound.Raise();
+    if (!persistence->Bound()) state.SkipWithError("the save did not bind");
+    for (auto _ : state) persistence->SaveGame();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(engine::ToJson(persistence->GameData()).size()));
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndBind(benchmark::State& state) {
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::GamePersistence* persistence = world.FreshPersistence();
+        state.ResumeTiming();
+        game::GameServerDataController::PlayerBound.Raise();
+        if (!persistence->Bound()) state.SkipWithError("the save did not bind");
+    }
+}
+BENCHMARK(BM_LoadAndBind)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

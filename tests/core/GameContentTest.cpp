@@ -1,0 +1,60 @@
+#include "core/analytics/AnalyticsManager.h"
+#include "core/flags/Currency.h"
+#include "core/save/UniqueKeyCheck.h"
+#include "engine/Log.h"
+#include "engine/serialization/JsonSerializer.h"
+#include "support/GameStateFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace game {
+namespace {
+
+/// The shipped content, on a fresh data directory.
+class GameContentTest : public testsupport::GameStateTest {
+protected:
+    GameContentTest() : GameStateTest(PRANKELS_CONTENT_DIR) {}
+
+    static std::vector<std::string> ErrorLines(const LogCapture& log) {
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines()) {
+            if (line.level >= spdlog::level::err) errors.push_back(line.text);
+        }
+        return errors;
+    }
+};
+
+TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) {
+    LogCapture log;
+    ASSERT_NE(Engine().content().Instantiate("GAME MANAGER"), nullptr);
+    Step();
+    GameServerDataController::PlayerBound.Raise();
+    ASSERT_TRUE(Persistence().Bound());
+
+    auto* coins = dynamic_cast<Currency*>(FlagManager::Instance->Get("Coins"));
+    ASSERT_NE(coins, nullptr);
+    coins->Modify(25);
+    EXPECT_EQ(AnalyticsManager::Instance->TotalCoinsEarned()->Value(), 25);
+    for (const char* name : {"Gems", "ChallengesPlayed", "IntroSeen", "totalCoinsSpent", "totalGemsEarned",
+                             "totalGemsSpent"}) {
+        EXPECT_NE(FlagManager::Instance->Get(name), nullptr) << name;
+    }
+    Step(10);
+    Engine().Quit();
+    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+
+    GameData saved;
+    ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
+    EXPECT_EQ(saved.Version, 1);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 8u);
+}
+
+TEST_F(GameContentTest, TheShippedContentIsSound) {
+    EXPECT_EQ(UniqueKeyCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(Engine().content().Validate(), 0);
+}
+
+}  // namespace
+}  // namespace game
