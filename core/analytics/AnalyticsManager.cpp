@@ -1,6 +1,8 @@
 #include "core/analytics/AnalyticsManager.h"
 
+#include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsParam.h"
+#include "core/analytics/AnalyticsRewardTag.h"
 #include "engine/Log.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/util/Invariant.h"

@@ -34,19 +34,4 @@ struct AnalyticsParam {
     static constexpr const char* AppNameValue = "quorble prankels brinmoor";
 };
 
-/// The names of the analytics events.
-struct AnalyticsEvent {
-    static constexpr const char* Pageview = "pageview_event";
-    static constexpr const char* Interaction = "interaction_event";
-    static constexpr const char* GameStart = "gamestart_event";
-    static constexpr const char* GameTimeSpent = "gametimespent_event";
-};
-
-/// Interaction texts of reward events.
-struct AnalyticsRewardTag {
-    static constexpr const char* RewardClaimed = "claim reward";
-    static constexpr const char* ItemPurchased = "purchased merchant item";
-    static constexpr const char* UnlockedItem = "merchant unlock item";
-};
-
 }  // namespace game

@@ -7,8 +7,6 @@ namespace game {
 
 /// Small text helpers shared by the flag kinds and the flag manager.
 struct FlagText {
-    /// Without white space at either end.
-    static std::string_view Trim(std::string_view text);
     /// ASCII letters lower-cased; other bytes kept.
     static std::string Lower(std::string_view text);
     /// Without any " ".

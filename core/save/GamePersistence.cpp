@@ -2,6 +2,7 @@
 
 #include "core/flags/FlagManager.h"
 #include "core/flags/FlagText.h"
+#include "engine/util/Invariant.h"
 #include "core/server/GameServerDataController.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,7 @@ using engine::Preferences;
 
 namespace {
 
-bool ReadBool(const std::string& text) { return FlagText::Lower(FlagText::Trim(text)) == "true"; }
+bool ReadBool(const std::string& text) { return FlagText::Lower(engine::Invariant::TrimBlanks(text)) == "true"; }
 
 // The local records the server list lacks by name, so that records the server never receives
 // keep their values when the server's list wins.

@@ -1,6 +1,5 @@
 #include "core/save/UniqueKeyCheck.h"
 
-#include "core/flags/FlagText.h"
 #include "core/save/UniqueKey.h"
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
@@ -8,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
+#include "engine/util/Invariant.h"
 
 #include <map>
 
@@ -25,7 +25,7 @@ class Checker {
 public:
     void Visit(const std::string& scene, const UniqueKey& key) {
         Place place{scene, key.gameObject()->Path()};
-        if (FlagText::Trim(key.Id()).empty()) {
+        if (engine::Invariant::TrimBlanks(key.Id()).empty()) {
             Report("The UniqueKey of " + place.Describe() + " has no Id");
             return;
         }

@@ -57,6 +57,8 @@ struct StoredText {
     std::string rewritten;
 };
 
+void PrintTo(const StoredText& t, std::ostream* os) { *os << t.kind << " \"" << t.stored << "\""; }
+
 class StoredTextTest : public FlagKindsTest, public ::testing::WithParamInterface<StoredText> {};
 
 TEST_P(StoredTextTest, BindingReadsTheStoredTextAndRewritesItInNormalForm) {

@@ -97,6 +97,8 @@ struct MergeCase {
     bool listSharedWithServer;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 class MergeTest : public GamePersistenceTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(MergeTest, TheFlagRecordsFollowTheMergeRule) {
@@ -214,6 +216,8 @@ struct Trigger {
     std::function<void(testsupport::GameStateTest&, GameObject& root)> act;
     int saves;
 };
+
+void PrintTo(const Trigger& t, std::ostream* os) { *os << t.name; }
 
 class SaveTriggerTest : public GamePersistenceTest, public ::testing::WithParamInterface<Trigger> {};
 
