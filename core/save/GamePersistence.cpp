@@ -136,9 +136,11 @@ void GamePersistence::MergeLook(const game::PlayerData& server) {
 engine::Routine GamePersistence::BindRoutine() {
     if (FlagManager* flags = FlagManager::Instance.Get()) {
         // Waiting for Inited alone is not enough: in the frame it turns true this routine may
-        // resume before the flag manager's own bind, so wait for that bind to finish.
+        // resume before the flag manager's own bind, so wait for that bind to finish. The
+        // condition captures by reference: GCC 12 destroys a capturing temporary inside a
+        // co_await twice.
         engine::Routine flagBind = flags->Bind(_gameData->GameFlagDatas);
-        co_await engine::Wait::Until([flagBind] { return !flagBind.IsRunning(); });
+        co_await engine::Wait::Until([&flagBind] { return !flagBind.IsRunning(); });
     } else {
         engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
     }
