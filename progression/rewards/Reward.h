@@ -14,6 +14,8 @@ public:
     /// Raised when a claim should be announced by the unlock pop-up.
     static inline engine::Event<Reward*> Unlocked;
 
+    /// The reward's picture (a sprite id) on reward chips and pop-ups.
+    const std::string& Sprite() const { return _sprite; }
     bool ShowUnlock() const { return _showUnlock; }
     const std::string& Description() const { return _description; }
 
@@ -28,6 +30,7 @@ public:
     template <class F>
     void Fields(F& f) {
         Asset::Fields(f);
+        f("Sprite", _sprite);
         f("ShowUnlock", _showUnlock);
         f("Description", _description);
     }
@@ -38,6 +41,7 @@ public:
     }
 
 private:
+    std::string _sprite;
     bool _showUnlock = false;
     std::string _description;
 };

@@ -1,10 +1,12 @@
 #include "core/flags/BoolGameFlag.h"
 #include "core/flags/Currency.h"
+#include "core/save/ClearDataButton.h"
 #include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
 #include "engine/serialization/JsonSerializer.h"
+#include "engine/ui/Button.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "support/GameStateFixture.h"
 
@@ -286,6 +288,20 @@ TEST_F(GamePersistenceTest, TheDataResetWipesThePreferencesStoresAFreshSaveAndQu
     EXPECT_EQ(Preferences::GetString(GamePersistence::kGameDataKey), ToJson(GameData(3)));
     for (const char* key : {"PlayerID", "SwitchedId", "UserId", "LastConnectedToServer"})
         EXPECT_FALSE(Preferences::HasKey(key)) << key;
+}
+
+TEST_F(GamePersistenceTest, TheClearDataButtonRunsTheDataReset) {
+    Preferences::SetString("PlayerID", "x");
+    Launch();
+    GameObject* go = GameObject::Create("Clear Data");
+    auto* button = go->AddComponent<Button>();
+    go->AddComponent<ClearDataButton>();
+    Step();
+    button->onClick.Invoke();
+    Step();
+    EXPECT_TRUE(Engine().HasQuit());
+    EXPECT_EQ(StoredOnDisk("PlayerID"), "");
+    EXPECT_EQ(Preferences::GetString(GamePersistence::kGameDataKey), ToJson(GameData(3)));
 }
 
 TEST_F(GamePersistenceTest, AnUnreadableSaveIsKeptAsideBeforeAFreshOneReplacesIt) {

@@ -1,0 +1,15 @@
+#include "core/flags/GameFlagTriggerArea.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_COMPONENT(GameFlagTriggerArea);
+
+void GameFlagTriggerArea::OnTriggerEnter(engine::Collider& other) {
+    if (!other.CompareTag("Player") || !Flag() || Flag()->Value()) return;
+    Flag()->Set(true);
+}
+
+}  // namespace game

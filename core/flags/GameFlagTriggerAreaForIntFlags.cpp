@@ -1,0 +1,14 @@
+#include "core/flags/GameFlagTriggerAreaForIntFlags.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_COMPONENT(GameFlagTriggerAreaForIntFlags);
+
+void GameFlagTriggerAreaForIntFlags::OnTriggerEnter(engine::Collider& other) {
+    if (other.CompareTag("Player") && Flag()) Flag()->Modify(_amount);
+}
+
+}  // namespace game
