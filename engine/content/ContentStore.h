@@ -65,7 +65,7 @@ using InstantiateOperation = ContentOperation<GameObject*>;
 class ContentStore {
 public:
     explicit ContentStore(std::filesystem::path root);
-    ~ContentStore();
+    virtual ~ContentStore();
 
     static ContentStore& Instance();
     const std::filesystem::path& Root() const { return _root; }

@@ -96,9 +96,12 @@ WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(Wait::
     return Suspend(WaitKind::Realtime);
 }
 
-WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(Wait::ConditionWait wait) {
-    if (wait.ready()) return Immediate();
-    frame->condition = std::move(wait.ready);
+WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(Wait::ConditionWait&& wait) {
+    // Take the condition out of the awaited temporary at once: GCC 12 may destroy temporaries
+    // of a co_await expression twice, which is harmless only for an emptied one.
+    std::function<bool()> ready = std::move(wait.ready);
+    if (ready()) return Immediate();
+    frame->condition = std::move(ready);
     return Suspend(WaitKind::Condition);
 }
 

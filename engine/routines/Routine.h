@@ -83,7 +83,7 @@ public:
         detail::WaitAwaiter<promise_type> await_transform(Wait::EndOfFrameWait);
         detail::WaitAwaiter<promise_type> await_transform(Wait::SecondsWait wait);
         detail::WaitAwaiter<promise_type> await_transform(Wait::RealtimeWait wait);
-        detail::WaitAwaiter<promise_type> await_transform(Wait::ConditionWait wait);
+        detail::WaitAwaiter<promise_type> await_transform(Wait::ConditionWait&& wait);
         detail::WaitAwaiter<promise_type> await_transform(CustomWait& wait);
         detail::WaitAwaiter<promise_type> await_transform(const AsyncOperation& operation);
         detail::WaitAwaiter<promise_type> await_transform(std::shared_ptr<const AsyncOperation> operation);

@@ -9,6 +9,7 @@ namespace engine {
 
 /// What a routine can wait for. Frame, EndOfFrame, Seconds and Realtime always suspend;
 /// Until, While, custom waits and async operations are tested at once and then once per frame.
+/// Build with clang: GCC 12 miscompiles a lambda that captures by copy inside a co_await.
 namespace Wait {
 
 struct FrameWait {};

@@ -204,3 +204,41 @@ TEST_F(RoutineTest, AsyncOperationsAreAwaitable) {
 }
 
 }  // namespace
+
+namespace routinetemporaries {
+
+// Awaiting expressions that hold values with destructors (captured shared pointers, nested
+// routines) must release each of them exactly once.
+class Holder : public Component {
+public:
+    std::weak_ptr<int> watched;
+    int steps = 0;
+    Routine Inner(std::shared_ptr<int> value) {
+        co_await Wait::Frame();
+        steps += *value;
+    }
+    Routine Outer() {
+        auto value = std::make_shared<int>(1);
+        watched = value;
+        co_await Wait::Until([value] { return *value == 1; });    // ready at once
+        co_await Wait::Until([value] { return ++*value > 3; });   // waits a few frames
+        co_await Wait::While([value] { return *value < 5 && ++*value < 5; });
+        co_await Inner(value);
+        co_await Inner(std::make_shared<int>(10));
+    }
+};
+
+class RoutineTemporariesTest : public testsupport::EngineTest {};
+
+TEST_F(RoutineTemporariesTest, AwaitedTemporariesAreReleasedOnce) {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+    GTEST_SKIP() << "GCC 12 miscompiles lambda captures inside co_await; the project builds with clang";
+#endif
+    auto* holder = GameObject::Create("H")->AddComponent<Holder>();
+    holder->StartRoutine(holder->Outer());
+    Step(20);
+    EXPECT_EQ(holder->steps, 15);
+    EXPECT_TRUE(holder->watched.expired());
+}
+
+}  // namespace routinetemporaries
