@@ -6,9 +6,12 @@
 #include "engine/Log.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/util/Invariant.h"
+#include "flow/scenes/SceneInfo.h"
+#include "flow/scenes/SceneTransitionManager.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace game {
 
@@ -126,9 +129,26 @@ void AnalyticsManager::ClaimRewardEvent(const std::string& rewardName, bool purc
     TrackEvent(AnalyticsEvent::Interaction);
 }
 
+void AnalyticsManager::SceneUnlockEvent(const SceneInfo& scene) {
+    using P = AnalyticsParam;
+    const std::string zone = GetZoneName();
+    const std::string title = (scene.IsZone() ? "zone unlock|" : "minigame unlock|") + scene.DisplayName();
+    UpdateParam(P::Interaction, scene.IsZone() ? "zone unlock" : "mini game unlock");
+    UpdateParam(P::ContentTitle, title);
+    UpdateParam(P::GameItem, title);
+    UpdateParam(P::Section, zone);
+    UpdateParam(P::ContentType, zone);
+    if (Instance) Instance->UpdateCurrencyParams();
+    TrackEvent(AnalyticsEvent::Interaction);
+}
+
 std::string AnalyticsManager::GetZoneName() {
-    // The scene catalogue names the current scene; until it is there no scene is current.
-    return std::string();
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    SceneInfo* current = scenes ? scenes->CurrentSceneInfo() : nullptr;
+    if (!current) return std::string();
+    std::string zone = current->DisplayName();
+    std::transform(zone.begin(), zone.end(), zone.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return zone;
 }
 
 void AnalyticsManager::UpdateCurrencyParams() {

@@ -14,6 +14,8 @@ namespace game {
 /// Reports the player's use of the game. Callers update shared parameters and then send an
 /// event by name; nothing is sent until the analytics service has reported ready. It also holds
 /// the currency counters that spending and earning feed.
+class SceneInfo;
+
 class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
     using Params = std::vector<std::pair<std::string, std::string>>;
@@ -33,6 +35,8 @@ public:
     static void TrackEvent(const std::string& eventName);
     /// A claimed reward, or (purchased) a merchant purchase, by the reward's name.
     static void ClaimRewardEvent(const std::string& rewardName, bool purchased);
+    /// A scene's unlock: "zone unlock" for a zone, "mini game unlock" for any other kind.
+    static void SceneUnlockEvent(const SceneInfo& scene);
     /// The lower-cased display name of the current scene; empty while no scene is current.
     static std::string GetZoneName();
 

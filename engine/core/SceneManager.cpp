@@ -54,7 +54,18 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex)
     return LoadSceneAsync(name);
 }
 
+void SceneManager::CancelLoad(const std::shared_ptr<SceneLoadOperation>& operation) {
+    if (!operation || operation->_done) return;
+    std::erase(_pending, operation);
+    operation->_error = "The load of '" + operation->_sceneName + "' was cancelled";
+    operation->_done = true;
+}
+
 void SceneManager::ProcessPending() {
+    if (_activationHeld) {
+        for (auto& op : _pending) op->_progress = 0.9f;
+        return;
+    }
     while (!_pending.empty()) {
         auto op = _pending.front();
         _pending.erase(_pending.begin());

@@ -52,6 +52,12 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
     /// Loads at once (the first scene of a launch, and tests). False when the scene is unknown.
     bool LoadSceneNow(const std::string& name);
+    /// Drops a queued load: it reports done with an error and its scene never becomes active.
+    void CancelLoad(const std::shared_ptr<SceneLoadOperation>& operation);
+    /// While held, queued loads wait at progress 0.9 without switching scenes (the platform's
+    /// scene-activation switch; tests hold it to keep a load from finishing).
+    void SetActivationHeld(bool held) { _activationHeld = held; }
+    bool ActivationHeld() const { return _activationHeld; }
     /// Runs the queued loads; the engine calls it at the frame's scene-switch point.
     void ProcessPending();
     bool HasPending() const { return !_pending.empty(); }
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<Scene> _persistent;
     std::vector<std::shared_ptr<SceneLoadOperation>> _pending;
     bool _firstLoadDone = false;
+    bool _activationHeld = false;
 };
 
 }  // namespace engine

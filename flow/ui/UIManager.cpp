@@ -1,10 +1,15 @@
 #include "flow/ui/UIManager.h"
 
+#include "core/analytics/AnalyticsEvent.h"
+#include "core/analytics/AnalyticsManager.h"
+#include "core/analytics/AnalyticsParam.h"
 #include "engine/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/serialization/TypeRegistry.h"
+#include "flow/scenes/SceneInfo.h"
+#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/ui/UIView.h"
 
 #include <algorithm>
@@ -142,8 +147,8 @@ void UIManager::TransitionToPreviousView(bool logNewPageView) {
         return;
     }
     StartRoutine(TransitionViewRoutine(_previousView.Get(), {}));
-    // Page parameters of the zone, and the page view, come with the analytics manager.
-    (void)logNewPageView;
+    SetZonePageParams(AnalyticsManager::GetZoneName());
+    if (logNewPageView) AnalyticsManager::TrackEvent(AnalyticsEvent::Pageview);
 }
 
 void UIManager::ShowView(ViewConfig* config) {
@@ -227,14 +232,26 @@ ViewConfig* UIManager::GetDefaultView(SceneType kind) const {
     }
 }
 
-bool UIManager::IntroSeen() const { return true; }
+bool UIManager::IntroSeen() const {
+    BoolGameFlag* flag = _introSeen.Get();
+    return flag && flag->Value();
+}
+
+SceneInfo* UIManager::CurrentSceneInfo() const {
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    return scenes ? scenes->CurrentSceneInfo() : nullptr;
+}
 
 void UIManager::SetDefaultView(SceneType kind) {
     if (!IntroSeen()) return;
     TransitionView(GetDefaultView(kind));
 }
 
-void UIManager::SetDefaultView() {}
+void UIManager::SetDefaultView() {
+    SceneInfo* current = CurrentSceneInfo();
+    if (!IntroSeen() || !current) return;
+    SetDefaultView(current->SceneType());
+}
 
 UIView* UIManager::ShowLoadingScreen() {
     UIView* view = Registered(_loadingScreen.Get(), "ShowLoadingScreen");
@@ -266,6 +283,30 @@ void UIManager::Update() {
     if (main && ui && main != ui) ui->transform()->SetPositionAndRotation(main->transform()->position(), main->transform()->rotation());
 }
 
-void UIManager::FireUIAnalytics(UIView&) const {}
+void UIManager::SetZonePageParams(const std::string& zone) {
+    using P = AnalyticsParam;
+    AnalyticsManager::UpdateParam(P::ContentTitle, zone);
+    AnalyticsManager::UpdateParam(P::PageName, zone);
+    AnalyticsManager::UpdateParam(P::Zone, zone);
+    AnalyticsManager::UpdateParam(P::ContentType, "zone");
+    AnalyticsManager::UpdateParam(P::Section, zone);
+}
+
+void UIManager::FireUIAnalytics(const UIView& view) const {
+    using P = AnalyticsParam;
+    const std::string& page = view.AnalyticsName();
+    if (!view.AutoTrackScreenName() || page.empty()) return;
+    const std::string zone = AnalyticsManager::GetZoneName();
+    if (page == "general") {
+        SetZonePageParams(zone);
+    } else {
+        AnalyticsManager::UpdateParam(P::PageName, page);
+        AnalyticsManager::UpdateParam(P::ContentTitle, page);
+        AnalyticsManager::UpdateParam(P::ContentType, page);
+        AnalyticsManager::UpdateParam(P::Section, page);
+        AnalyticsManager::UpdateParam(P::Zone, zone);
+    }
+    AnalyticsManager::TrackEvent(AnalyticsEvent::Pageview);
+}
 
 }  // namespace game

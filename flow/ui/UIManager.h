@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/flags/BoolGameFlag.h"
 #include "core/singletons/PersistentSingleton.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/AssetRef.h"
@@ -14,6 +15,7 @@
 
 namespace game {
 
+class SceneInfo;
 class UIView;
 
 /// The screen registry: maps each ViewConfig to its live view (the views enter themselves) and
@@ -34,7 +36,12 @@ public:
     /// Configs whose view was told to hide and has not reported hidden.
     std::vector<ViewConfig*> HidingViewConfigs() const;
     bool DebugEnabled() const { return _debug; }
+    ViewConfig* LoadingScreen() const { return _loadingScreen.Get(); }
     bool LoadingScreenVisible() const;
+    /// The scene manager's current scene.
+    SceneInfo* CurrentSceneInfo() const;
+    /// Until this flag is true, switching to a default screen does nothing.
+    BoolGameFlag* IntroSeenFlag() const { return _introSeen.Get(); }
 
     void TransitionView(ViewConfig* view, Callback callback = {});
     void TransitionView(UIView* view, Callback callback = {});
@@ -82,6 +89,7 @@ public:
         f("_zoneUiConfig", _zoneUiConfig);
         f("_uiConfig", _uiConfig);
         f("_loadingScreen", _loadingScreen);
+        f("IntroSeen", _introSeen);
     }
     template <class M>
     static void Methods(M& m) {
@@ -104,7 +112,8 @@ private:
     UIView* Registered(const ViewConfig* config, const char* query) const;
     void Forget(const ViewConfig* config);
     bool Hiding(const ViewConfig* config) const;
-    void FireUIAnalytics(UIView& view) const;
+    void FireUIAnalytics(const UIView& view) const;
+    static void SetZonePageParams(const std::string& zone);
     static void Prune();
 
     static inline std::vector<RegisteredEntry> _uiViews;
@@ -114,6 +123,7 @@ private:
     engine::AssetRef<ViewConfig> _zoneUiConfig;
     engine::AssetRef<ViewConfig> _uiConfig;
     engine::AssetRef<ViewConfig> _loadingScreen;
+    engine::AssetRef<BoolGameFlag> _introSeen;
     engine::Ref<ViewConfig> _currentView;
     engine::Ref<ViewConfig> _previousView;
     std::vector<engine::Ref<UIView>> _activeViews;

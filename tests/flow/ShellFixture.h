@@ -1,32 +1,48 @@
 #pragma once
 
+#include "core/flags/BoolGameFlag.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDriver.h"
+#include "flow/scenes/SceneInfo.h"
+#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
 #include "flow/ui/ViewConfig.h"
-#include "support/EngineFixture.h"
+#include "support/GameStateFixture.h"
 
 #include <string>
 
 namespace flowtest {
 
-/// The screen shell of tests/fixtures/shell: a "UI MANAGER" whose canvas holds the views Hud
-/// (with Side beside it and Dim faded), Menu (with Side), Game, Popup (modal), Side, Dim,
-/// Pinned (a plain view, close to hide) and Loading, each with one button or label.
-class ShellTest : public testsupport::EngineTest {
+/// The game of tests/fixtures/shell: a "GAME MANAGER" (scene manager, analytics, flags, save)
+/// and a "UI MANAGER" whose canvas holds the views Hud (with Side beside it and Dim faded),
+/// Menu (with Side), Game, Popup (modal), Side, Dim, Pinned (a plain view, close to hide),
+/// Tutorial, Overlay and Loading. Scenes: Stage (not catalogued, like the start-up scene), the
+/// zone Harbour (doors to Pinball, with an exit, and to Lobby, without), the minigame Pinball
+/// (a door back to Harbour) and the UI scene Lobby.
+class ShellTest : public testsupport::GameStateTest {
 protected:
     explicit ShellTest(std::filesystem::path content = testsupport::FixtureContent("shell"))
-        : EngineTest(engine::Engine::Options{std::move(content)}) {}
+        : GameStateTest(std::move(content)) {}
 
+    /// Starts in the scene with both game roots, as the game does after its start-up.
     void LoadStage(const std::string& scene = "Stage") {
         Engine().scenes().LoadSceneNow(scene);
+        Engine().content().Instantiate("GAME MANAGER");
         Engine().content().Instantiate("UI MANAGER");
         Step(2);
     }
+
+    game::BoolGameFlag* Flag(const std::string& name) {
+        return Engine().content().LoadAsset<game::BoolGameFlag>("flags/" + name);
+    }
+    game::SceneInfo* Scene(const std::string& name) {
+        return Engine().content().LoadAsset<game::SceneInfo>("scenes/" + name);
+    }
+    game::SceneTransitionManager& Scenes() { return *game::SceneTransitionManager::Instance; }
 
     game::ViewConfig* Config(const std::string& name) {
         return Engine().content().LoadAsset<game::ViewConfig>("views/" + name);

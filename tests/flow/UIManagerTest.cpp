@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "core/analytics/AnalyticsManager.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -176,6 +177,62 @@ TEST_F(UIManagerTest, TheViewCreatedLaterHoldsTheConfigAndDestroyingEitherRemove
     Object::Destroy(first->gameObject());
     Step();
     EXPECT_EQ(View("Popup"), nullptr);
+}
+
+TEST_F(UIManagerTest, DefaultScreensFollowTheSceneKindOnceTheIntroHasBeenSeen) {
+    struct Case {
+        SceneType kind;
+        const char* view;
+    };
+    const Case cases[] = {{SceneType::Zone, "Hud"}, {SceneType::Minigame, "Game"}, {SceneType::Punishment, "Game"},
+                          {SceneType::UI, "Menu"}};
+    for (const Case& c : cases) {
+        Manager().SetDefaultView(c.kind);
+        StepSeconds(0.2);
+        EXPECT_FALSE(Visible(c.view)) << "before the intro: " << c.view;
+    }
+    Flag("IntroSeen")->Set(true);
+    for (const Case& c : cases) {
+        Manager().SetDefaultView(c.kind);
+        StepSeconds(0.2);
+        EXPECT_TRUE(Visible(c.view)) << c.view;
+        EXPECT_EQ(Manager().CurrentView(), Config(c.view));
+    }
+    Manager().SetDefaultView();  // Stage is not catalogued: no current scene, nothing opens
+    StepSeconds(0.2);
+    EXPECT_EQ(Manager().CurrentView(), Config("Menu"));
+}
+
+class UIManagerInZoneTest : public flowtest::ShellTest {
+protected:
+    UIManagerInZoneTest() {
+        Flag("IntroSeen")->Set(true);
+        LoadStage("Harbour");
+    }
+};
+
+TEST_F(UIManagerInZoneTest, TheManagerOpensTheZoneScreenOneFrameAfterItStarts) {
+    EXPECT_EQ(Manager().CurrentSceneInfo(), Scene("Harbour"));
+    StepSeconds(0.2);
+    EXPECT_TRUE(Visible("Hud"));
+}
+
+TEST_F(UIManagerInZoneTest, ATrackedViewSendsItsPageViewOnlyWhenItBecomesVisible) {
+    StepSeconds(0.2);
+    AnalyticsManager::UpdateParam("content_type", "before");
+    Manager().ShowView(Config("Hud"));  // already visible
+    EXPECT_EQ(AnalyticsManager::Param("content_type"), "before");
+
+    Manager().ShowView(Config("Popup"));
+    EXPECT_EQ(AnalyticsManager::Param("content_type"), "popup");
+    EXPECT_EQ(AnalyticsManager::Param("zone"), "old harbour");
+
+    Manager().HideView(Config("Hud"));
+    StepSeconds(1.0);
+    Manager().ShowView(Config("Hud"));  // "general": the current zone
+    EXPECT_EQ(AnalyticsManager::Param("content_type"), "zone");
+    EXPECT_EQ(AnalyticsManager::Param("section"), "old harbour");
+    EXPECT_EQ(AnalyticsManager::Param("page_name"), "app|us|quorble prankels brinmoor|old harbour");
 }
 
 // A show started while the animator is still blending waits for it; a hide meanwhile must win.
