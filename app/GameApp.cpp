@@ -6,12 +6,18 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/presentation/WindowPresenter.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Invariant.h"
+#include "flow/scenes/SceneTransitionManager.h"
+#include "flow/ui/UIManager.h"
+#include "flow/ui/UIView.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -24,6 +30,26 @@ constexpr float kFrame = 1.0f / 60.0f;
 std::atomic<bool> g_stopRequested{false};
 
 void OnSignal(int) { g_stopRequested = true; }
+
+HeadlessScript::Result Done(const engine::UiDriver::Outcome& outcome, const std::string& command) {
+    if (outcome) return {};
+    return {nullptr, command + ": " + outcome.reason};
+}
+
+std::string Joined(const std::vector<std::string>& words, size_t from) {
+    std::string out;
+    for (size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+}
+
+std::string VisibleViewNames() {
+    std::string names;
+    for (game::ViewConfig* config : game::UIManager::RegisteredConfigs()) {
+        game::UIView* view = game::UIManager::RegisteredView(config);
+        if (view && view->IsVisible()) names += (names.empty() ? "" : ", ") + config->name();
+    }
+    return names.empty() ? "none" : names;
+}
 
 }  // namespace
 
@@ -91,6 +117,77 @@ void GameApp::RegisterCommands(HeadlessScript& script) {
     });
     script.Register("quit", [this](const std::vector<std::string>&) -> HeadlessScript::Result {
         _engine->RequestQuit();
+        return {};
+    });
+    RegisterUiCommands(script);
+    RegisterSceneCommands(script);
+}
+
+void GameApp::RegisterUiCommands(HeadlessScript& script) {
+    script.Register("press", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        if (args.empty()) return {nullptr, "press needs the path of a button"};
+        return Done(_driver.Press(Joined(args, 0)), "press");
+    });
+    script.Register("press-text", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        if (args.empty()) return {nullptr, "press-text needs the text of a button"};
+        return Done(_driver.PressText(Joined(args, 0)), "press-text");
+    });
+    script.Register("tap", [this](const std::vector<std::string>&) -> HeadlessScript::Result {
+        return Done(_driver.Tap(), "tap");
+    });
+    script.Register("back", [this](const std::vector<std::string>&) -> HeadlessScript::Result {
+        _driver.Back();
+        return {};
+    });
+    script.Register("drag", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        float numbers[3] = {0.0f, 0.0f, 0.0f};
+        bool valid = args.size() == 4;
+        for (size_t i = 0; valid && i < 3; ++i) {
+            auto number = engine::Invariant::ParseFloat(args[i + 1]);
+            valid = number.has_value();
+            if (valid) numbers[i] = *number;
+        }
+        if (!valid || numbers[2] < 0.0f) return {nullptr, "drag needs PATH DX DY SECONDS"};
+        engine::UiDriver::Task task;
+        auto outcome = _driver.StartDrag(args[0], numbers[0], numbers[1], numbers[2], task);
+        if (!outcome) return {nullptr, "drag: " + outcome.reason};
+        return {task, ""};
+    });
+    script.Register("dump-ui", [this](const std::vector<std::string>&) -> HeadlessScript::Result {
+        std::fputs(_driver.DumpTree().c_str(), stdout);
+        std::fflush(stdout);
+        return {};
+    });
+    script.Register("expect-text", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        if (args.size() < 2) return {nullptr, "expect-text needs PATH TEXT"};
+        engine::GameObject* node = _driver.Find(args[0]);
+        auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+        if (!text) return {nullptr, "expect-text: there is no text at '" + args[0] + "'"};
+        const std::string wanted = Joined(args, 1);
+        if (text->text() == wanted || text->StrippedText() == wanted) return {};
+        return {nullptr, "expect-text: '" + args[0] + "' reads \"" + text->StrippedText() + "\", not \"" + wanted + "\""};
+    });
+}
+
+void GameApp::RegisterSceneCommands(HeadlessScript& script) {
+    script.Register("expect-view", [](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        if (args.empty()) return {nullptr, "expect-view needs the name of a view"};
+        for (game::ViewConfig* config : game::UIManager::RegisteredConfigs()) {
+            game::UIView* view = game::UIManager::RegisteredView(config);
+            if (config->name() != args[0] && (!view || view->gameObject()->name() != args[0])) continue;
+            if (view && view->IsVisible()) return {};
+            return {nullptr, "expect-view: '" + args[0] + "' is not visible (visible: " + VisibleViewNames() + ")"};
+        }
+        return {nullptr, "expect-view: no view '" + args[0] + "' is registered"};
+    });
+    script.Register("load", [](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        if (args.empty()) return {nullptr, "load needs a scene name"};
+        game::SceneTransitionManager* scenes = game::SceneTransitionManager::Instance.Get();
+        if (!scenes) return {nullptr, "load: no SceneTransitionManager is running"};
+        game::SceneInfo* target = game::SceneTransitionManager::GetSceneInfo(Joined(args, 0));
+        if (!target) return {nullptr, "load: no scene '" + Joined(args, 0) + "' in the scene catalogue"};
+        if (scenes->Loading()) return {nullptr, "load: another scene load is running"};
+        scenes->LoadScene(target, 0);
         return {};
     });
 }

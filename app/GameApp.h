@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessScript.h"
+#include "engine/ui/UiDriver.h"
 
 #include <memory>
 
@@ -24,11 +25,14 @@ private:
     bool Start();
     int Loop(bool windowed);
     void RegisterCommands(HeadlessScript& script);
+    void RegisterUiCommands(HeadlessScript& script);
+    void RegisterSceneCommands(HeadlessScript& script);
     static bool HasDisplay();
 
     CommandLine _commandLine;
     std::unique_ptr<engine::Engine> _engine;
     std::optional<HeadlessScript> _script;
+    engine::UiDriver _driver;
 };
 
 }  // namespace app

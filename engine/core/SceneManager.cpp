@@ -94,6 +94,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         if (GameObject* go = root.Get()) _engine.lifecycle().WakeSubtree(go);
     }
     for (auto& module : _engine.Modules()) module->SceneLoaded(*_active);
+    Log::Info("Scene '{}' is active", name);
     sceneLoaded.Raise(_active.get());
     return true;
 }

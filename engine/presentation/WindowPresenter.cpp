@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/presentation/internal/UiPainter.h"
 
 #include <SDL2/SDL.h>
 
@@ -30,16 +32,27 @@ WindowPresenter::WindowPresenter() {
     }
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_renderer) Log::Error("No renderer: {}", SDL_GetError());
+    if (!_renderer) {
+        Log::Error("No renderer: {}", SDL_GetError());
+        return;
+    }
+    _ui = std::make_unique<UiPainter>(_renderer);
 }
 
 WindowPresenter::~WindowPresenter() {
+    _ui.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowPresenter::Input() {
+    if (_window) {
+        // The UI lays out against the window, in the pixels the mouse reports.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        if (w > 0 && h > 0 && (w != Screen::width || h != Screen::height)) Screen::SetResolution(w, h);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -69,6 +82,8 @@ void WindowPresenter::Presentation() {
     if (!_renderer) return;
     int w = kWidth, h = kHeight;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
+    // High-density displays render more pixels than the window reports.
+    SDL_RenderSetScale(_renderer, 1.0f, 1.0f);
     SDL_SetRenderDrawColor(_renderer, 34, 40, 49, 255);
     SDL_RenderClear(_renderer);
     // A top-down view of every active object, x to the right and z up the screen.
@@ -81,6 +96,11 @@ void WindowPresenter::Presentation() {
                        6, 6};
             SDL_RenderFillRect(_renderer, &r);
         }
+    }
+    if (_ui && Screen::width > 0) {
+        SDL_RenderSetScale(_renderer, static_cast<float>(w) / static_cast<float>(Screen::width),
+                           static_cast<float>(h) / static_cast<float>(Screen::height));
+        _ui->Paint(Screen::height);
     }
     SDL_RenderPresent(_renderer);
 }

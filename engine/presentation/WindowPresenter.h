@@ -3,14 +3,18 @@
 #include "engine/core/EngineModule.h"
 
 #include <functional>
+#include <memory>
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace engine {
 
+class UiPainter;
+
 /// The windowed presentation: an SDL window that draws what the scene holds (a top-down view of
-/// the active objects) and turns window events into the platform's focus, pause and quit.
+/// the active objects, under the visible UI) and turns window events into the platform's focus,
+/// pause and quit. The Screen follows the window's size.
 class WindowPresenter : public EngineModule {
 public:
     WindowPresenter();
@@ -29,6 +33,7 @@ public:
 private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<UiPainter> _ui;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "Wiring.h"
 #include "flow/scenes/LoadingScreen.h"
+#include "flow/scenes/SceneRefLoader.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "support/SetFields.h"
 #include "world/character/Movement.h"
@@ -216,6 +218,33 @@ TEST_F(SceneLoadTest, UnlockingAllSetsEveryUnlockFlagAndReportsOnlyOnceTheSaveIs
     Flag("PinballUnlocked")->Set(true);
     EXPECT_EQ(AnalyticsManager::Param("interaction"), "mini game unlock");
     EXPECT_EQ(AnalyticsManager::Param("game_item"), "minigame unlock|Pinball");
+}
+
+TEST_F(SceneLoadTest, ATripThroughADoorWithNobodyInItLoadsAtOnceAfterAnnouncingTheTrip) {
+    RunLoad(Scene("Harbour"));
+    auto* door = Find("PinballDoor")->GetComponent<SceneTransitionTrigger>();
+    steps.clear();
+    Listen();
+    Scenes().SetCurrentTransition(door);
+    start = Time::time;
+    Scenes().Transition(door, door->TargetSceneInfos().front());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"called PinballDoor", "called"}));
+    EXPECT_TRUE(Scenes().Loading());
+    StepSeconds(4.0);
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Pinball");
+    EXPECT_TRUE(Visible("Game"));  // the minigame screen is the default there
+}
+
+class SceneRefLoaderTest : public testsupport::EngineTest {
+protected:
+    SceneRefLoaderTest() : EngineTest(Engine::Options{testsupport::FixtureContent("shell")}) {}
+};
+
+TEST_F(SceneRefLoaderTest, ItReplacesItsSceneAsSoonAsItStarts) {
+    Engine().scenes().LoadSceneNow("Stage");
+    flowtest::AddWired<SceneRefLoader>(GameObject::Create("Relay"), {{"sceneToLoad", "Lobby"}});
+    Step();
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Lobby");
 }
 
 }  // namespace

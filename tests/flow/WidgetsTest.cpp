@@ -100,9 +100,14 @@ TEST_F(WidgetsTest, AProgressBarClampsToItsMaximumAndTakesTheCompleteColourWhenF
     EXPECT_EQ(label->color(), kGreen);
     EXPECT_TRUE(bar->Complete());
 
-    // Disabled, it stops listening to its slider.
+    // Disabled, it stops listening to its slider; destroyed, the slider carries on safely.
     bar->SetEnabled(false);
     bar->Set(4);
+    EXPECT_EQ(fill->color(), kGreen);
+    bar->SetEnabled(true);
+    Object::Destroy(bar);
+    Step();
+    driver.Find("Canvas/Bar")->GetComponent<Slider>()->SetValue(5);
     EXPECT_EQ(fill->color(), kGreen);
 }
 

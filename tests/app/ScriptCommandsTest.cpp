@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "engine/Log.h"
+#include "engine/platform/Preferences.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace app {
+namespace {
+
+/// Runs the game headless on a script, as `prankels --headless --script FILE` does.
+class ScriptCommandsTest : public ::testing::Test {
+protected:
+    ScriptCommandsTest() { engine::Preferences::Reload(); }
+    ~ScriptCommandsTest() override { engine::Preferences::Reload(); }
+
+    int Run(const std::string& scene, const std::string& script,
+            const std::filesystem::path& content = testsupport::FixtureContent("shell")) {
+        std::filesystem::path file = data.Path() / "script.txt";
+        std::ofstream(file) << script;
+        return RunFile(scene, file, content);
+    }
+    int RunFile(const std::string& scene, const std::filesystem::path& file, const std::filesystem::path& content) {
+        CommandLine line;
+        line.headless = true;
+        line.fast = true;
+        line.scene = scene;
+        line.script = file.string();
+        line.contentRoot = content.string();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = GameApp(line).Run();
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    testsupport::TempDataDirectory data;
+    std::string out, err;
+};
+
+TEST_F(ScriptCommandsTest, PressesDragsTapsAndReadsTheUi) {
+    int code = Run("Console",
+                   "frames 2\n"
+                   "expect-text Console/Label idle\n"
+                   "press-text Go\n"
+                   "expect-text Console/Label pressed\n"
+                   "press Console/Go\n"
+                   "drag Console/Volume 150 0 0.5\n"
+                   "tap\n"
+                   "back\n"
+                   "dump-ui\n"
+                   "quit\n");
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(out.find("  Label \"pressed\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Volume [Slider 0.875]\n"), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommandsTest, AFailedCommandEndsTheRunWithACodeAndSaysWhy) {
+    struct Case {
+        std::string line, message;
+    };
+    const Case cases[] = {
+        {"expect-text Console/Label nope", "expect-text: 'Console/Label' reads \"idle\", not \"nope\""},
+        {"expect-text Console/Go nope", "expect-text: there is no text at 'Console/Go'"},
+        {"press Console/Missing", "press: no object at 'Console/Missing'"},
+        {"press-text Stop", "press-text: no button reads 'Stop'"},
+        {"expect-view Hud", "expect-view: 'Hud' is not visible (visible: none)"},
+        {"expect-view Nothing", "expect-view: no view 'Nothing' is registered"},
+        {"load Nowhere", "load: no scene 'Nowhere' in the scene catalogue"},
+        {"drag Console/Volume 1", "drag needs PATH DX DY SECONDS"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("Console", "frames 1\n" + c.line + "\n"), 1) << c.line;
+        EXPECT_NE(err.find("script.txt:2: " + c.message), std::string::npos) << err;
+    }
+}
+
+TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {
+    engine::LogCapture log;
+    int code = RunFile("Sandbox", testsupport::FixtureContent("scripts") / "zone_trip.txt", PRANKELS_CONTENT_DIR);
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_TRUE(log.Contains("TRANSITIONING FROM LoadingView TO LoadingView"));
+    EXPECT_TRUE(log.Contains("Scene 'CityZone' is active"));
+    // The intro has not been seen on a fresh save, so no default screen replaces the loading view.
+    EXPECT_NE(out.find("Canvas\n  LoadingView\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace app
