@@ -1,5 +1,7 @@
 #include "flow/tutorial/TutorialManager.h"
 
+#include "core/analytics/AnalyticsManager.h"
+#include "core/analytics/AnalyticsParam.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,12 +10,23 @@
 #include "flow/ui/UIView.h"
 #include "flow/ui/widgets/TutorialStepElement.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace game {
 
 ENGINE_COMPONENT(TutorialManager);
 
 namespace {
+
 constexpr float kDisabledArrowAlpha = 0.3f;
+constexpr const char* kTutorialPage = "mini game tutorial";
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 }  // namespace
 
 void TutorialManager::Start() {
@@ -60,6 +73,9 @@ void TutorialManager::Bind(const std::string& tutorialName, std::vector<Tutorial
 void TutorialManager::Show(const std::string& tutorialName, std::vector<TutorialStep> steps, const std::string& buttonText) {
     Bind(tutorialName, std::move(steps), buttonText);
     if (UIManager* manager = UIManager::Instance.Get()) manager->TransitionView(_view.Get());
+    // Only the parameters: the page view itself goes with the next event sent.
+    AnalyticsManager::UpdateParam(AnalyticsParam::PageName, kTutorialPage);
+    AnalyticsManager::UpdateParam(AnalyticsParam::ContentTitle, std::string(kTutorialPage) + "|" + Lower(tutorialName));
 }
 
 void TutorialManager::NextStep(int direction) {

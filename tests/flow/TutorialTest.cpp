@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "core/analytics/AnalyticsManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,8 @@ TEST_F(TutorialTest, ThePagesFlipWithTheArrowsAndNeverPastEitherEnd) {
     StepSeconds(0.2);
     ASSERT_TRUE(Visible("Tutorial"));
     EXPECT_EQ(Read("Title"), "Catch The Chicken");
+    EXPECT_EQ(AnalyticsManager::Param("content_title"), "quorble prankels brinmoor|mini game tutorial|catch the chicken");
+    EXPECT_EQ(AnalyticsManager::Param("page_name"), "app|us|quorble prankels brinmoor|mini game tutorial");
     EXPECT_EQ(Read("Action/Label"), "Play!");
     EXPECT_EQ(Read("Page/Description"), "Page 0");
     EXPECT_FALSE(Arrow("Left"));
