@@ -1,4 +1,4 @@
-#include "core/util/AnimatorSynchroniser.h"
+#include "core/utils/AnimatorSynchroniser.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "core/util/FollowPosition.h"
+#include "core/utils/FollowPosition.h"
 
 #include "engine/core/Transform.h"
 #include "engine/serialization/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/util/CanvasPositioningExtensions.h"
+#include "core/utils/CanvasPositioningExtensions.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/platform/Screen.h"

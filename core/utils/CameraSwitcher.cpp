@@ -1,4 +1,4 @@
-#include "core/util/CameraSwitcher.h"
+#include "core/utils/CameraSwitcher.h"
 
 #include "engine/serialization/TypeRegistry.h"
 

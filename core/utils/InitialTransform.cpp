@@ -1,4 +1,4 @@
-#include "core/util/InitialTransform.h"
+#include "core/utils/InitialTransform.h"
 
 #include "engine/core/Transform.h"
 
