@@ -1,15 +1,24 @@
 #include "core/audio/SFXDefinition.h"
 
+#include "core/audio/AudioManager.h"
 #include "engine/serialization/TypeRegistry.h"
 
 namespace game {
 
 ENGINE_ASSET(SFXDefinition);
 
-// Sounds play through the audio manager, which this build does not have yet: as in a scene
-// started without the game root, nothing plays.
-void SFXDefinition::Play(float) {}
+void SFXDefinition::Play(float volumeFactor) {
+    AudioManager* audio = AudioManager::Instance.Get();
+    if (!audio) return;  // scenes started without the game root play no sound
+    if (_isMusic) {
+        audio->SetMusic(this);
+    } else {
+        audio->PlaySound(this, volumeFactor);
+    }
+}
 
-void SFXDefinition::Stop() {}
+void SFXDefinition::Stop() {
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->StopSound(this);
+}
 
 }  // namespace game

@@ -58,6 +58,14 @@ public:
     void RemoveAllListeners() { _listeners = std::make_shared<const List>(); }
     size_t ListenerCount() const { return _listeners->size(); }
     size_t GetPersistentEventCount() const { return _calls.size(); }
+    /// The method name of an authored call ("" past the end), so a component can tell whether
+    /// content already wired it.
+    std::string GetPersistentMethodName(size_t index) const {
+        if (index >= _calls.size()) return {};
+        const std::string& description = _calls[index].description;
+        size_t dot = description.rfind('.');
+        return dot == std::string::npos ? description : description.substr(dot + 1);
+    }
 
     void Invoke(Args... args) const {
         auto calls = _calls;  // a call may rewire the event it belongs to
