@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioData.h"
 #include "core/audio/AudioUtils.h"
+#include "core/audio/SFXDefinition.h"
 #include "core/singletons/Singleton.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioMixerSnapshot.h"
@@ -17,7 +18,6 @@
 
 namespace game {
 
-class SFXDefinition;
 class SoundSet;
 
 /// Every sound of the game plays through here. Effects take a source from a pool (ten idle

@@ -1,5 +1,6 @@
 #include "core/save/GamePersistence.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/flags/FlagManager.h"
 #include "core/flags/FlagText.h"
 #include "engine/util/Invariant.h"
@@ -143,6 +144,11 @@ engine::Routine GamePersistence::BindRoutine() {
         co_await engine::Wait::Until([&flagBind] { return !flagBind.IsRunning(); });
     } else {
         engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
+    }
+    if (AudioManager* audio = AudioManager::Instance.Get()) {
+        audio->Bind(_gameData->AudioData);
+    } else {
+        engine::Log::Error("No AudioManager is running; the audio switches are not bound to the save");
     }
     BindSceneData();
     DataBound.Raise();
