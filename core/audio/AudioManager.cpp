@@ -8,6 +8,8 @@
 #include "engine/routines/Wait.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/tween/Tweening.h"
+#include "flow/scenes/SceneInfo.h"
+#include "flow/scenes/SceneTransitionManager.h"
 
 #include <algorithm>
 
@@ -17,9 +19,10 @@ ENGINE_COMPONENT(AudioManager);
 
 namespace {
 
-// The first scene's music, once the scene transition manager knows the current scene.
-bool SceneIsCurrent() { return false; }
-SFXDefinition* CurrentSceneMusic() { return nullptr; }
+SceneInfo* CurrentScene() {
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    return scenes ? scenes->CurrentSceneInfo() : nullptr;
+}
 
 }  // namespace
 
@@ -240,9 +243,13 @@ void AudioManager::Bind(std::shared_ptr<AudioData> data) {
 }
 
 engine::Routine AudioManager::StartSceneMusic() {
-    while (!SceneIsCurrent()) co_await engine::Wait::Frame();
+    while (!CurrentScene()) co_await engine::Wait::Frame();
     co_await engine::Wait::Seconds(0.5);
-    SetMusic(CurrentSceneMusic());
+    if (SceneInfo* scene = CurrentScene(); scene && scene->Music()) {
+        SetMusic(scene->Music());
+    } else {
+        engine::Log::Error("The scene '{}' has no music", scene ? scene->name() : std::string("?"));
+    }
     MoveMusicSnapshot(kBindSwitchSeconds);
     MoveSfxSnapshot(kBindSwitchSeconds);
 }

@@ -6,4 +6,9 @@ namespace game {
 
 ENGINE_ASSET(Quest);
 
+// Quests hold no steps yet, so there is no objective to meet.
+void Quest::Complete() {}
+
+void Quest::CompleteStep() {}
+
 }  // namespace game
