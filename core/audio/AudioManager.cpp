@@ -181,7 +181,9 @@ void AudioManager::SetMusic(SFXDefinition* definition) {
                      },
                      0.0f, kMusicFadeSeconds)
                      ->SetTarget(channel)
-                     ->OnComplete([this] { SwitchMusic(_pendingMusic.Get()); });
+                     ->OnComplete([self = engine::Ref<AudioManager>(this)] {
+                         if (self) self->SwitchMusic(self->_pendingMusic.Get());
+                     });
 }
 
 void AudioManager::SwitchMusic(SFXDefinition* definition) {

@@ -3,7 +3,9 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/flags/StringGameFlag.h"
 #include "core/game/GameManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Links.h"
 #include "engine/util/Clock.h"
 #include "flow/ui/OptionsView.h"
@@ -65,6 +67,9 @@ TEST_F(OptionsViewTest, TheLegalPagesAndTheSupportMailOpenInTheSystemHandler) {
     Press("OptionsView/Support");
     engine::Preferences::DeleteKey("PlayerID");
     Press("OptionsView/Support");
+    size_t clicks = 0;
+    for (const auto& handle : Audio().activeAudio()) clicks += handle->audioSource()->clip()->name() == "Click" ? 1 : 0;
+    EXPECT_EQ(clicks, 4u) << "buttons bound by the screen keep their click sound";
     EXPECT_EQ(links.Addresses(),
               (std::vector<std::string>{
                   "http://www.prankels.example/privacy",
