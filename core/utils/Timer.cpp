@@ -115,7 +115,14 @@ void Timer::ReturnToPool() {
     if (!_idle) Pool().Release(shared_from_this());
 }
 
-engine::Routine Timer::Run() { return WaitOn(shared_from_this(), _lease); }
+engine::Routine Timer::Run() {
+    std::shared_ptr<Timer> self = weak_from_this().lock();
+    if (!self) {
+        engine::Log::Error("A Timer runs only when held in a std::shared_ptr; this one finishes at once");
+        return {};
+    }
+    return WaitOn(std::move(self), _lease);
+}
 
 engine::Routine Timer::WaitOn(std::shared_ptr<Timer> timer, uint64_t lease) {
     WaitScope scope(*timer, lease);
