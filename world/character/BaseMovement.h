@@ -1,35 +1,72 @@
 #pragma once
 
+#include "engine/animation/CharacterDriver.h"
 #include "engine/core/Ref.h"
+#include "engine/events/Event.h"
 #include "engine/routines/Routine.h"
-#include "world/character/Movement.h"
+#include "world/character/JoystickMovement.h"
+#include "world/character/MoveTransition.h"
+
+#include <optional>
 
 namespace game {
 
-/// The player's mover. This holds its scripted walk through doors: toward a target for at
-/// least one second until within 0.25 units of it.
-class BaseMovement : public Movement {
+/// The player's mover (and that of NPCs walking paths): the stick steers it one unit ahead in
+/// the stick's direction, a target behind the body slows that frame to a tenth while it turns,
+/// the character driver turns the body and feeds the animator, and scripted walks take it to
+/// doors and spots. Transitioning(false) hides the touch controls, (true) brings them back.
+class BaseMovement : public JoystickMovement {
 public:
-    /// A scripted walk runs.
-    bool Transition() const { return _transition; }
+    static constexpr float kTurnBackSlowdown = 0.1f;
 
-    void MoveTransition(engine::Transform* target) { MoveTransition(target, false); }
-    /// Starts the scripted walk; with finishWhenDone the walk's end also finishes the transition.
-    void MoveTransition(engine::Transform* target, bool finishWhenDone) override;
-    /// Ends the scripted walk where the mover is.
+    engine::Event<bool> Transitioning;
+
+    void ProcessStart() override;
+    void ProcessMove(const glm::vec3& targetPosition) override;
+    void ProcessEnd() override;
+
+    void MoveTo(const glm::vec3& destination, bool secondaryMovement) override;
+    using Movement::MoveTo;
     void FinishTransition() override;
+    void UseSecondaryMovement(bool useSecondary) override;
 
+    /// Starts the scripted walk to the target; a walk already under way gives way to it.
+    void MoveTransition(engine::Transform* target) { MoveTransition(target, false); }
+    void MoveTransition(engine::Transform* target, bool finishWhenDone) override;
+    /// The body keeps facing the target while it is set (animator bool "Block").
+    void SetBlockTarget(engine::Transform* target);
+    engine::Transform* BlockTarget() const { return _blockTarget.Get(); }
+    bool Transition() const { return _transition; }
+    MovementConfig* CurrentConfig() const { return GetMovementConfig(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    template <class F>
+    void Fields(F& f) {
+        JoystickMovement::Fields(f);
+        f("_maxTurnRate", _maxTurnRate);
+    }
     template <class M>
     static void Methods(M& m) {
-        Movement::Methods(m);
+        JoystickMovement::Methods(m);
         m("FinishTransition", &BaseMovement::FinishTransition);
     }
 
 private:
-    engine::Routine Walk(engine::Ref<engine::Transform> target, bool finishWhenDone);
+    void UpdateMovement(glm::vec3 target);
+    void DriveCharacter();
+    engine::Routine Walk();
+    void EndWalk(const game::MoveTransition& walk);
 
+    float _maxTurnRate = 360.0f;
     bool _transition = false;
-    engine::Routine _walk;
+    engine::Ref<engine::Transform> _blockTarget;
+    engine::Ref<engine::CharacterDriver> _driver;
+    std::optional<game::MoveTransition> _walk;
+    engine::Routine _walkRoutine;
 };
 
 }  // namespace game

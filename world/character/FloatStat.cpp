@@ -1,0 +1,9 @@
+#include "world/character/FloatStat.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(FloatStat);
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#include "world/input/MobileInputController.h"
+
+#include "engine/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/util/VectorMath.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace game {
+
+ENGINE_COMPONENT(MobileInputController);
+
+namespace {
+
+/// Width and height in world units (screen pixels under an overlay canvas), so they match
+/// the pointer's positions whatever the canvas scale.
+glm::vec2 WorldSize(const engine::RectTransform* rect) {
+    if (!rect) return glm::vec2(0.0f);
+    std::array<glm::vec3, 4> corners;
+    rect->GetWorldCorners(corners);
+    return {corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
+/// A travel of no length would divide by zero; any offset then counts as a full push.
+float Travel(float background, float knob) { return std::max(background - knob, 1e-4f); }
+
+}  // namespace
+
+void MobileInputController::OnPointerDown(engine::PointerEventData& eventData) {
+    _pressed = true;
+    DragStep(eventData);
+}
+
+void MobileInputController::OnBeginDrag(engine::PointerEventData& eventData) {
+    _pressed = true;
+    BeginDragStep(eventData);
+}
+
+void MobileInputController::OnDrag(engine::PointerEventData& eventData) { DragStep(eventData); }
+
+void MobileInputController::OnPointerUp(engine::PointerEventData& eventData) { EndPress(eventData); }
+
+void MobileInputController::OnEndDrag(engine::PointerEventData& eventData) { EndPress(eventData); }
+
+void MobileInputController::EndPress(engine::PointerEventData& eventData) {
+    // Lifting a finger that dragged brings both pointer-up and end-drag; the press ends once.
+    if (!_pressed) return;
+    _pressed = false;
+    EndDragStep(eventData);
+}
+
+void MobileInputController::BeginDragStep(engine::PointerEventData&) {
+    StopReturn();
+    _dragging = true;
+}
+
+void MobileInputController::DragStep(engine::PointerEventData& eventData) {
+    engine::RectTransform* background = _background.Get();
+    if (!background) return;
+    glm::vec2 centre(background->transform()->position());
+    glm::vec2 size = WorldSize(background);
+    glm::vec2 knob = WorldSize(_knob.Get());
+    glm::vec2 value(_sensitivity * (eventData.position.x - centre.x) / Travel(size.x, knob.x),
+                    _sensitivity * (eventData.position.y - centre.y) / Travel(size.y, knob.y));
+    if (glm::length(value) > 1.0f) value = glm::normalize(value);
+    _pointPosition = value;
+}
+
+void MobileInputController::EndDragStep(engine::PointerEventData&) {
+    StopReturn();
+    _delayRoutine = StartRoutine(ReturnToCentre(_pointPosition));
+    _dragging = false;
+}
+
+engine::Routine MobileInputController::ReturnToCentre(glm::vec2 start) {
+    double startTime = engine::Time::time;
+    for (;;) {
+        float t = std::clamp(static_cast<float>((engine::Time::time - startTime) / kDelay), 0.0f, 1.0f);
+        _pointPosition = start + (glm::vec2(0.0f) - start) * t;
+        if (t >= 1.0f) co_return;
+        co_await engine::Wait::Frame();
+    }
+}
+
+void MobileInputController::StopReturn() {
+    if (_delayRoutine.IsRunning()) StopRoutine(_delayRoutine);
+}
+
+void MobileInputController::Update() {
+    _horizontal = _pointPosition.x;
+    _vertical = _pointPosition.y;
+    StretchLine();
+    PlaceKnob();
+}
+
+void MobileInputController::StretchLine() {
+    engine::Image* line = _line.Get();
+    engine::RectTransform* knob = _knob.Get();
+    engine::RectTransform* dot = _dot.Get();
+    if (!line || !knob || !dot) return;
+    glm::vec3 toDot = dot->transform()->position() - knob->transform()->position();
+    glm::vec2 right = -engine::SafeNormalize(glm::vec2(toDot));
+    if (right != glm::vec2(0.0f)) {
+        line->transform()->SetRotation(glm::angleAxis(std::atan2(right.y, right.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    float width = WorldSize(_background.Get()).x;
+    line->SetFillAmount(width > 0.0f ? glm::length(toDot) / width : 0.0f);
+}
+
+void MobileInputController::PlaceKnob() {
+    engine::RectTransform* background = _background.Get();
+    engine::RectTransform* knob = _knob.Get();
+    if (!background || !knob) return;
+    glm::vec3 centre = background->transform()->position();
+    glm::vec2 size = WorldSize(background);
+    glm::vec2 knobSize = WorldSize(knob);
+    knob->transform()->SetPosition({centre.x + _offset * _pointPosition.x * (size.x - knobSize.x) * 0.5f,
+                                    centre.y + _pointPosition.y * (size.y - knobSize.y) * 0.5f * _offset, 0.0f});
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "world/interaction/InteractionType.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(InteractionType);
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "world/markers/WaypointEntity.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace game {
+
+ENGINE_COMPONENT(WaypointEntity);
+
+void WaypointEntity::SetIcon(std::string icon) {
+    _icon = std::move(icon);
+    Changed.Raise();
+}
+
+void WaypointEntity::SetColor(const engine::Color& color) {
+    _color = color;
+    Changed.Raise();
+}
+
+void WaypointEntity::SetFill(float fill) {
+    _fill = std::clamp(fill, 0.0f, 1.0f);
+    Changed.Raise();
+}
+
+}  // namespace game

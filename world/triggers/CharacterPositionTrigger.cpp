@@ -1,0 +1,15 @@
+#include "world/triggers/CharacterPositionTrigger.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "world/character/Character.h"
+
+namespace game {
+
+ENGINE_COMPONENT(CharacterPositionTrigger);
+
+void CharacterPositionTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (other.CompareTag("Player")) UpdatePositions.Raise(_positions);
+}
+
+}  // namespace game

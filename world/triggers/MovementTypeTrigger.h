@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/content/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "world/character/Movement.h"
+#include "world/character/MovementConfig.h"
+
+namespace game {
+
+
+/// A zone that gives the player's mover its own movement config (speeds, styles, energy)
+/// while the player is inside. Leaving, or the zone switching off with the player inside,
+/// binds the mover's base config, whatever was bound before entering.
+class MovementTypeTrigger : public engine::Component {
+public:
+    static constexpr const char* kPlayerTag = "Player";
+
+    bool Active() const { return _active; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnDisable() override;
+
+    template <class F>
+    void Fields(F& f) {
+        Component::Fields(f);
+        f("MovementType", _movementType);
+    }
+
+private:
+    void Restore();
+
+    engine::AssetRef<MovementConfig> _movementType;
+    engine::Ref<Movement> _movement;
+    bool _active = false;
+};
+
+}  // namespace game
