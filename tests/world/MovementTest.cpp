@@ -1,12 +1,10 @@
-#include "PlayerWorld.h"
-
 #include "core/game/GameManager.h"
 #include "engine/Time.h"
 #include "engine/navigation/FlatPlaneNavMeshBackend.h"
+#include "support/PlayerWorld.h"
 #include "world/character/ModifiedStat.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace engine;

@@ -1,10 +1,8 @@
-#include "PlayerWorld.h"
-
 #include "engine/Time.h"
+#include "support/PlayerWorld.h"
 #include "world/character/MoveTransition.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace engine;

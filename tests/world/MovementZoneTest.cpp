@@ -1,0 +1,93 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/PlayerWorld.h"
+#include "world/triggers/CharacterPositionTrigger.h"
+#include "world/triggers/MovementTypeTrigger.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+/// A 2 x 2 x 2 water zone at x = 5 on flat ground; walkers are moved in and out of it.
+class MovementZoneTest : public playertest::PlayerWorld {
+protected:
+    MovementZoneTest() {
+        FlatGround();
+        GameObject* pond = GameObject::Create("Pond");
+        pond->transform()->SetPosition({5, 1, 0});
+        pond->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+        pond->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        zone = pond->AddComponent<MovementTypeTrigger>();
+        testsupport::SetFields(*zone, {{"MovementType", "movement/WaterMovement"}});
+        mover = Walker();
+        Step();
+    }
+    void Place(Movement* m, float x) {
+        m->Agent()->Warp({x, 0, 0});
+        Step(2);
+    }
+
+    MovementTypeTrigger* zone;
+    BaseMovement* mover;
+};
+
+TEST_F(MovementZoneTest, InsideTheZoneItsConfigAppliesAndLeavingBindsTheBaseOne) {
+    Place(mover, 5.0f);
+    EXPECT_TRUE(zone->Active());
+    EXPECT_EQ(mover->GetMovementConfig(), Config("WaterMovement"));
+    EXPECT_FLOAT_EQ(AgentSpeed(mover), 2.0f);
+    Place(mover, 9.0f);
+    EXPECT_FALSE(zone->Active());
+    EXPECT_EQ(mover->GetMovementConfig(), Config("PlayerMovement"));
+    EXPECT_FLOAT_EQ(AgentSpeed(mover), 4.0f);
+}
+
+TEST_F(MovementZoneTest, LeavingRestoresTheBaseConfigEvenAfterAMinigameSwitchedIt) {
+    Place(mover, 5.0f);
+    mover->BindConfig(Config("SkateMovement"));
+    Place(mover, 9.0f);
+    EXPECT_EQ(mover->GetMovementConfig(), Config("PlayerMovement"));
+}
+
+TEST_F(MovementZoneTest, SwitchingTheZoneOffWithThePlayerInsideRestoresAtOnce) {
+    Place(mover, 5.0f);
+    zone->SetEnabled(false);
+    EXPECT_FALSE(zone->Active());
+    EXPECT_EQ(mover->GetMovementConfig(), Config("PlayerMovement"));
+}
+
+TEST_F(MovementZoneTest, OnlyAMoverTaggedPlayerIsSwitched) {
+    GameObject* crate = GameObject::Create("Crate");
+    crate->SetTag("Player");
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    crate->transform()->SetPosition({5, 1, 0});
+    Step(2);
+    EXPECT_FALSE(zone->Active()) << "a collider tagged Player without a mover changes nothing";
+
+    BaseMovement* npc = Walker({-5, 0, 0});
+    npc->gameObject()->SetTag("Untagged");
+    Place(npc, 5.0f);
+    EXPECT_FALSE(zone->Active());
+    EXPECT_EQ(npc->GetMovementConfig(), Config("PlayerMovement"));
+}
+
+TEST_F(MovementZoneTest, APositionZoneHandsOutItsOwnListWhenThePlayerEnters) {
+    GameObject* area = GameObject::Create("Area");
+    area->transform()->SetPosition({-5, 1, 0});
+    area->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* trigger = area->AddComponent<CharacterPositionTrigger>();
+    testsupport::SetFields(*trigger, {{"Positions", {{{"Character", "Walker:Player"}, {"Transform", "Pond"}}}}});
+    const std::vector<CharacterPosition>* received = nullptr;
+    Subscription sub = CharacterPositionTrigger::UpdatePositions.Subscribe(
+        [&](const std::vector<CharacterPosition>& positions) { received = &positions; });
+    Place(mover, -5.0f);
+    ASSERT_EQ(received, &trigger->Positions());
+    EXPECT_EQ(received->front().Character.Get(), mover->gameObject()->GetComponent<Player>());
+    EXPECT_EQ(received->front().Transform.Get(), zone->transform());
+}
+
+}  // namespace
