@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/PlayerCommands.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioModule.h"
@@ -121,6 +122,7 @@ void GameApp::RegisterCommands(HeadlessScript& script) {
     });
     RegisterUiCommands(script);
     RegisterSceneCommands(script);
+    RegisterPlayerCommands(script);
 }
 
 void GameApp::RegisterUiCommands(HeadlessScript& script) {

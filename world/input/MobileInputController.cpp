@@ -62,15 +62,29 @@ void MobileInputController::BeginDragStep(engine::PointerEventData&) {
 }
 
 void MobileInputController::DragStep(engine::PointerEventData& eventData) {
-    engine::RectTransform* background = _background.Get();
-    if (!background) return;
-    glm::vec2 centre(background->transform()->position());
-    glm::vec2 size = WorldSize(background);
-    glm::vec2 knob = WorldSize(_knob.Get());
-    glm::vec2 value(_sensitivity * (eventData.position.x - centre.x) / Travel(size.x, knob.x),
-                    _sensitivity * (eventData.position.y - centre.y) / Travel(size.y, knob.y));
+    if (!_background) return;
+    glm::vec2 offset = eventData.position - Centre();
+    glm::vec2 travel = KnobTravel();
+    glm::vec2 value(_sensitivity * offset.x / travel.x, _sensitivity * offset.y / travel.y);
     if (glm::length(value) > 1.0f) value = glm::normalize(value);
     _pointPosition = value;
+}
+
+glm::vec2 MobileInputController::Centre() const {
+    engine::RectTransform* background = _background.Get();
+    return background ? glm::vec2(background->transform()->position()) : glm::vec2(0.0f);
+}
+
+glm::vec2 MobileInputController::KnobTravel() const {
+    glm::vec2 size = WorldSize(_background.Get());
+    glm::vec2 knob = WorldSize(_knob.Get());
+    return {Travel(size.x, knob.x), Travel(size.y, knob.y)};
+}
+
+glm::vec2 MobileInputController::PointerFor(glm::vec2 value) const {
+    if (glm::length(value) > 1.0f) value = glm::normalize(value);
+    float sensitivity = _sensitivity != 0.0f ? _sensitivity : 1.0f;
+    return Centre() + value * KnobTravel() / sensitivity;
 }
 
 void MobileInputController::EndDragStep(engine::PointerEventData&) {

@@ -33,6 +33,10 @@ public:
     glm::vec2 PointPosition() const { return _pointPosition; }
     bool Dragging() const { return _dragging; }
     bool Returning() const { return _delayRoutine.IsRunning(); }
+    /// The stick's centre on screen.
+    glm::vec2 Centre() const;
+    /// Where a finger reads as that value (inside the unit circle), in screen pixels.
+    glm::vec2 PointerFor(glm::vec2 value) const;
 
     void OnBeginDrag(engine::PointerEventData& eventData) final;
     void OnDrag(engine::PointerEventData& eventData) final;
@@ -65,6 +69,8 @@ protected:
 private:
     engine::Routine ReturnToCentre(glm::vec2 start);
     void EndPress(engine::PointerEventData& eventData);
+    /// How far the knob can go from the centre along each axis, never 0.
+    glm::vec2 KnobTravel() const;
     void StretchLine();
     void PlaceKnob();
 

@@ -1,0 +1,101 @@
+#include "app/HeadlessScript.h"
+#include "app/PlayerCommands.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/Find.h"
+#include "engine/core/SceneManager.h"
+#include "support/PlayerWorld.h"
+#include "world/interaction/InteractionBehaviour.h"
+#include "world/interaction/InteractionManager.h"
+#include "world/triggers/MovementTypeTrigger.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace engine;
+
+namespace app {
+namespace {
+
+/// Counts the action button's presses.
+class Bell : public game::InteractionBehaviour {
+public:
+    int rings = 0;
+    void Action() override { ++rings; }
+};
+
+/// The Detour field of the player fixture (a wall across the way, a pond beyond it) with the
+/// fixture's HUD, played by a headless script.
+class PlayerCommandsTest : public playertest::PlayerWorld {
+protected:
+    PlayerCommandsTest() {
+        GameObject* managers = GameObject::Create("GAME MANAGER");
+        SceneManager::Instance().DontDestroyOnLoad(managers);
+        managers->AddComponent<game::InteractionManager>();
+        GameObject* hud = ContentStore::Instance().Instantiate("Controls");
+        SceneManager::Instance().DontDestroyOnLoad(hud);
+        EXPECT_TRUE(SceneManager::Instance().LoadSceneNow("Field"));
+        Step(2);
+    }
+    /// Runs the script to its end; the printed lines come back.
+    std::string Run(const std::string& text) {
+        HeadlessScript script = HeadlessScript::FromText(text);
+        RegisterPlayerCommands(script);
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 2000; ++frame) {
+            status = script.Tick();
+            if (status != HeadlessScript::Status::Running) break;
+            Step();
+        }
+        error = script.Error();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    HeadlessScript::Status status = HeadlessScript::Status::Running;
+    std::string error;
+};
+
+TEST_F(PlayerCommandsTest, TheStickWalksThePlayerAroundTheWallAndDumpObjectsShowsWhereItWent) {
+    std::string out = Run(
+        "dump-objects Player\n"
+        "stick 0 1 1.5\n"
+        "stick 1 0 3\n"
+        "stick 0 -1 1.5\n"
+        "dump-objects Player\n");
+    ASSERT_EQ(status, HeadlessScript::Status::Finished) << error;
+    std::istringstream lines(out);
+    std::string before, after;
+    std::getline(lines, before);
+    std::getline(lines, after);
+    EXPECT_EQ(before, "Walker (-6.00, 0.00, 0.00)");
+    glm::vec3 at = FindWithTag("Player")->transform()->position();
+    EXPECT_GT(at.x, 0.5f) << "past the wall at x = 0: " << after;
+    EXPECT_LT(at.z, 4.0f);
+    EXPECT_EQ(after, fmt::format("Walker ({:.2f}, {:.2f}, {:.2f})", at.x, at.y, at.z));
+}
+
+TEST_F(PlayerCommandsTest, ActionTapsTheActionButtonAndFailsWhenItCannotBePressed) {
+    Run("action\n");
+    EXPECT_EQ(status, HeadlessScript::Status::Failed);
+    EXPECT_NE(error.find("action: "), std::string::npos) << error;
+
+    auto* bell = GameObject::Create("Bell")->AddComponent<Bell>();
+    bell->AddInteraction();
+    Run("action\naction\n");
+    EXPECT_EQ(status, HeadlessScript::Status::Finished) << error;
+    EXPECT_EQ(bell->rings, 2);
+}
+
+TEST_F(PlayerCommandsTest, BadArgumentsFailWithTheirUsage) {
+    for (const char* line : {"stick 1 0", "stick a 0 1", "stick 1 0 -1", "dump-objects"}) {
+        SCOPED_TRACE(line);
+        Run(std::string(line) + "\n");
+        EXPECT_EQ(status, HeadlessScript::Status::Failed);
+        EXPECT_NE(error.find(std::string(line).substr(0, 5)), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace app
