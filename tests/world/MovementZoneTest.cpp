@@ -1,3 +1,5 @@
+#include "core/flags/BoolGameFlag.h"
+#include "core/flags/GameFlagTriggerArea.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/PlayerWorld.h"
@@ -88,6 +90,18 @@ TEST_F(MovementZoneTest, APositionZoneHandsOutItsOwnListWhenThePlayerEnters) {
     ASSERT_EQ(received, &trigger->Positions());
     EXPECT_EQ(received->front().Character.Get(), mover->gameObject()->GetComponent<Player>());
     EXPECT_EQ(received->front().Transform.Get(), zone->transform());
+}
+
+TEST_F(MovementZoneTest, AFlagAreaIsSetByThePlayerWalkingThroughIt) {
+    auto* flag = ContentStore::Instance().CreateAsset<BoolGameFlag>("ReachedTheGate");
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetPosition({-4, 1, 0});
+    gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    testsupport::SetFields(*gate->AddComponent<GameFlagTriggerArea>(), {{"gameFlag", "ReachedTheGate"}});
+    mover->MoveTo(glm::vec3(-8, 0, 0), false);
+    StepSeconds(1.5);
+    EXPECT_LT(At(mover).x, -4.5f);
+    EXPECT_TRUE(flag->Value());
 }
 
 }  // namespace

@@ -91,10 +91,6 @@ void BaseMovement::ProcessEnd() {
     StopAgent();
 }
 
-void BaseMovement::MoveTo(const glm::vec3& destination, bool secondaryMovement) {
-    JoystickMovement::MoveTo(destination, secondaryMovement);
-}
-
 void BaseMovement::UseSecondaryMovement(bool useSecondary) {
     MovementConfig* config = GetMovementConfig();
     // An energy-burning secondary style runs until the energy is spent.

@@ -25,8 +25,6 @@ public:
     void ProcessMove(const glm::vec3& targetPosition) override;
     void ProcessEnd() override;
 
-    void MoveTo(const glm::vec3& destination, bool secondaryMovement) override;
-    using Movement::MoveTo;
     void FinishTransition() override;
     void UseSecondaryMovement(bool useSecondary) override;
 
