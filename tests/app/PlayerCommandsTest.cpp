@@ -1,9 +1,13 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
 #include "app/HeadlessScript.h"
 #include "app/PlayerCommands.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
 #include "support/PlayerWorld.h"
+#include "support/TempDataDirectory.h"
 #include "world/interaction/InteractionBehaviour.h"
 #include "world/interaction/InteractionManager.h"
 #include "world/triggers/MovementTypeTrigger.h"
@@ -11,6 +15,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -95,6 +101,31 @@ TEST_F(PlayerCommandsTest, BadArgumentsFailWithTheirUsage) {
         EXPECT_EQ(status, HeadlessScript::Status::Failed);
         EXPECT_NE(error.find(std::string(line).substr(0, 5)), std::string::npos) << error;
     }
+}
+
+TEST(TestZoneScriptTest, TheShippedTestZoneIsWalkedAroundItsWall) {
+    testsupport::TempDataDirectory data;
+    engine::Preferences::Reload();
+    CommandLine line;
+    line.headless = true;
+    line.fast = true;
+    line.scene = "TestZone";
+    line.script = (testsupport::FixtureContent("scripts") / "test_zone_walk.txt").string();
+    line.contentRoot = PRANKELS_CONTENT_DIR;
+    testing::internal::CaptureStdout();
+    int code = GameApp(line).Run();
+    std::string out = testing::internal::GetCapturedStdout();
+    engine::Preferences::Reload();
+    ASSERT_EQ(code, 0);
+    std::istringstream lines(out);
+    std::string before, after;
+    std::getline(lines, before);
+    std::getline(lines, after);
+    EXPECT_EQ(before, "Player (-8.00, 0.00, 0.00)");
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(after.c_str(), "Player (%f, %f, %f)", &x, &y, &z), 3) << after;
+    EXPECT_GT(x, 3.0f) << "past the wall at x = -3 and into the flag area: " << after;
+    EXPECT_LT(std::abs(z), 2.0f);
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRad
 }  // namespace
 
 void Movement::Awake() {
-    engine::Transform* t = transform();
-    _initialPose = {t->localPosition(), t->localRotation()};
-    _lastPosition = t->position();
+    _initialTransform.emplace(transform());
+    _lastPosition = transform()->position();
     _agent = gameObject()->GetComponent<engine::NavMeshAgent>();
     _animator = gameObject()->GetComponent<engine::Animator>();
     _baseConfig = _movementConfig.Get();
@@ -259,8 +258,7 @@ void Movement::Teleport(engine::Transform* target) {
 void Movement::Reset() {
     engine::NavMeshAgent* agent = _agent.Get();
     if (agent) agent->SetEnabled(false);
-    transform()->SetLocalPosition(_initialPose.localPosition);
-    transform()->SetLocalRotation(_initialPose.localRotation);
+    if (_initialTransform) _initialTransform->ResetLocal();
     if (MovementConfig* config = _movementConfig.Get()) _currentMovement = config->BaseMovement();
     _speedModifier.Reset();
     if (agent) agent->SetEnabled(true);

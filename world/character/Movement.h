@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/InitialTransform.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
@@ -15,6 +16,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <optional>
 
 namespace game {
 
@@ -130,11 +133,6 @@ protected:
     void SlowThisFrame(float factor);
 
 private:
-    struct Pose {
-        glm::vec3 localPosition{0.0f};
-        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-
     engine::Routine StunRoutine(float duration);
     void ApplyAgentSpeed();
     void PlayFootsteps();
@@ -160,7 +158,7 @@ private:
     float _delayTimer = 0.0f;
     engine::Ref<MovementConfig> _baseConfig;
     engine::Ref<engine::AnimatorController> _baseAnimatorController;
-    Pose _initialPose;
+    std::optional<InitialTransform> _initialTransform;
     glm::vec3 _lastPosition{0.0f};
     float _currentMoveSFXDistance = 0.0f;
     engine::Routine _stunRoutine;
