@@ -1,6 +1,8 @@
 #include "engine/Time.h"
 #include "support/PlayerWorld.h"
+#include "engine/core/Lifecycle.h"
 #include "world/character/MoveTransition.h"
+#include "world/character/TankMovement.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -166,6 +168,35 @@ TEST_F(SteeringTest, EndingAWalkDuringAStunLeavesTheStunToEndOnTime) {
     mover->ProcessStart();
     mover->ProcessMove({1, 0, 0});
     EXPECT_TRUE(mover->Agent()->hasPath()) << "the player steers again";
+}
+
+TEST_F(SteeringTest, ATankTurnsItsTurretSidewaysAndRaisesItsBarrelWithinTwentyDegrees) {
+    GameObject* tank = nullptr;
+    {
+        Lifecycle::WakeSuspension hold(Engine().lifecycle());
+        tank = GameObject::Create("Tank");
+        GameObject* turret = GameObject::Create("Turret");
+        turret->transform()->SetParent(tank->transform(), false);
+        GameObject* barrel = GameObject::Create("Barrel");
+        barrel->transform()->SetParent(turret->transform(), false);
+        testsupport::SetFields(*tank->AddComponent<TankMovement>(), {{"_movementConfig", "movement/SkateMovement"},
+                                                                     {"_turret", "Tank/Turret"},
+                                                                     {"_barrel", "Tank/Turret/Barrel"}});
+    }
+    Engine().lifecycle().WakeSubtree(tank);
+    auto* mover = tank->GetComponent<TankMovement>();
+    Transform* turret = tank->transform()->Find("Turret");
+    Transform* barrel = tank->transform()->Find("Turret/Barrel");
+    Step(1, 0.5f);
+    mover->ProcessMove({1, 0, 0.5f});
+    EXPECT_NEAR(turret->eulerAngles().y, 3.0f, 1e-3f) << "style speed 6 for half a second";
+    EXPECT_NEAR(barrel->localEulerAngles().z, 0.0f, 1e-3f);
+    mover->ProcessMove({0, 0, -1});
+    EXPECT_NEAR(barrel->localEulerAngles().z, 0.0f, 1e-3f) << "never below level";
+    for (int i = 0; i < 4; ++i) mover->ProcessMove({0.2f, 0, 1});
+    EXPECT_NEAR(barrel->localEulerAngles().z, 20.0f, 1e-3f);
+    mover->ProcessMove({0, 0, -1});
+    EXPECT_NEAR(barrel->localEulerAngles().z, 12.5f, 1e-3f);
 }
 
 }  // namespace
