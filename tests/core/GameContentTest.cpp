@@ -48,7 +48,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 11u);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 12u);
 }
 
 TEST_F(GameContentTest, TheShippedContentIsSound) {
