@@ -1,21 +1,33 @@
 #include "core/analytics/AnalyticsManager.h"
 
+#include "core/analytics/AnalyticSkinTag.h"
 #include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsParam.h"
 #include "core/analytics/AnalyticsRewardTag.h"
+#include "core/analytics/AnalyticsSceneUnlockTag.h"
+#include "core/flags/FlagText.h"
 #include "engine/Log.h"
+#include "engine/routines/Wait.h"
 #include "engine/serialization/TypeRegistry.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/EngagementService.h"
 #include "engine/util/Invariant.h"
+#include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"
+#include "flow/zone/ZoneActivityInfo.h"
+#include "progression/customization/CustomizationItem.h"
+#include "progression/merchant/MerchantItem.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace game {
 
 ENGINE_COMPONENT(AnalyticsManager);
+
+using P = AnalyticsParam;
+using engine::Log;
 
 namespace {
 
@@ -35,8 +47,50 @@ void AnalyticsManager::Awake() {
     if (Instance.Get() == this) ResetParams();
 }
 
+void AnalyticsManager::Start() {
+    Log::Info(">> Analytics Manager START");
+    CheckReadiness();
+    StartRoutine(Heartbeat());
+}
+
+void AnalyticsManager::CheckReadiness() {
+    _ready->store(false);
+    engine::AnalyticsService& service = engine::AnalyticsService::Instance();
+    // Answered on the service's worker thread: this touches the service and the switch only.
+    service.CheckDependencies([&service, ready = _ready](engine::DependencyStatus status) {
+        if (status != engine::DependencyStatus::Available) {
+            Log::Error("Analytics dependencies were not resolved: {}", engine::DependencyStatusName(status));
+            return;
+        }
+        service.SetVerboseLogging(true);
+        service.SetCollectionEnabled(true);
+        service.LogEvent(engine::AnalyticsService::kAppOpenEvent, {});
+        service.LogEvent(engine::AnalyticsService::kScreenViewEvent,
+                         {{engine::AnalyticsService::kScreenNameParameter, "startup"}});
+        // Only now: an event let through earlier would reach a service not yet collecting.
+        ready->store(true);
+        Log::Info("Analytics is ready");
+    });
+}
+
+engine::Routine AnalyticsManager::Heartbeat() {
+    co_await engine::Wait::Seconds(kHeartbeatSeconds);
+    while (true) {
+        UpdateParam(P::Interaction, "game time spent");
+        UpdateParam(P::ContentTitle, "game time spent");
+        UpdateParam(P::ContentType, "game");
+        UpdateParam(P::Section, "");
+        UpdateParam(P::Zone, "");
+        TrackEvent(AnalyticsEvent::GameTimeSpent);
+        // Counted even when the event was dropped.
+        engine::EngagementService::Instance().IncrementCustomAttribute("Time spent in game", 1);
+        co_await engine::Wait::Seconds(kHeartbeatSeconds);
+    }
+}
+
+// ---- parameters ----
+
 void AnalyticsManager::ResetParams() {
-    using P = AnalyticsParam;
     ParamValues = {
         {P::Interaction, ""},
         {P::PageName, ""},
@@ -77,7 +131,6 @@ std::string AnalyticsManager::Param(const std::string& key) {
 }
 
 void AnalyticsManager::UpdateParam(const std::string& key, std::string value) {
-    using P = AnalyticsParam;
     if (key == P::PageName && !value.empty()) {
         if (std::find(kFixedPages.begin(), kFixedPages.end(), value) != kFixedPages.end()) {
             UpdateParam(P::ContentTitle, value);
@@ -95,15 +148,29 @@ void AnalyticsManager::UpdateParam(const std::string& key, std::string value) {
     }
 }
 
+AnalyticsManager::Params AnalyticsManager::GetParamsForPost() {
+    EpisodeManager* episode = EpisodeManager::Instance.Get();
+    UpdateParam(P::GameMode, episode && episode->EpisodeMode() ? "record an episode" : "user selected");
+    Params params;
+    std::string text;
+    for (const auto& [key, value] : ParamValues) {
+        if (value.empty()) continue;
+        text += key + ": " + value + "\n";
+        params.emplace_back(key, FlagText::Lower(value));
+    }
+    _output = text;
+    Log::Info(text);
+    return params;
+}
+
 void AnalyticsManager::TrackEvent(const std::string& eventName) {
     if (!Instance || !Instance->IsReady()) return;
-    engine::Log::Info("###### " + eventName + " ########");
-    // Handing the parameters to the analytics service comes with that service.
+    Log::Info("###### " + eventName + " ########");
+    engine::AnalyticsService::Instance().LogEvent(eventName, GetParamsForPost());
     ClearSentParams();
 }
 
 void AnalyticsManager::ClearSentParams() {
-    using P = AnalyticsParam;
     for (const char* key : {P::Interaction, P::ContentTitle, P::GameItem, P::FinalScore, P::PlayerCurrentCoinCount,
                             P::PlayerCurrentGemCount, P::TotalCoinsEarned, P::TotalGemsEarned, P::TotalCoinsSpent,
                             P::TotalGemsSpent}) {
@@ -111,9 +178,50 @@ void AnalyticsManager::ClearSentParams() {
     }
 }
 
-void AnalyticsManager::ClaimRewardEvent(const std::string& rewardName, bool purchased) {
-    using P = AnalyticsParam;
+std::string AnalyticsManager::GetZoneName() {
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    SceneInfo* current = scenes ? scenes->CurrentSceneInfo() : nullptr;
+    return current ? FlagText::Lower(current->DisplayName()) : std::string();
+}
+
+void AnalyticsManager::UpdateCurrencyParams() {
+    const std::pair<const char*, Currency*> counters[] = {
+        {P::PlayerCurrentCoinCount, CurrentCoins()}, {P::PlayerCurrentGemCount, CurrentGems()},
+        {P::TotalCoinsEarned, TotalCoinsEarned()},   {P::TotalGemsEarned, TotalGemsEarned()},
+        {P::TotalCoinsSpent, TotalCoinsSpent()},     {P::TotalGemsSpent, TotalGemsSpent()},
+    };
+    for (const auto& [key, flag] : counters) {
+        if (flag) UpdateParam(key, engine::Invariant::FormatInt(flag->Value()));
+    }
+    const std::pair<const char*, Currency*> attributes[] = {
+        {"Coin total", CurrentCoins()},
+        {"Diamond total", CurrentGems()},
+        {"Total spend in Gems", TotalGemsSpent()},
+        {"Total spend in Coins", TotalCoinsSpent()},
+    };
+    engine::EngagementService& engagement = engine::EngagementService::Instance();
+    for (const auto& [name, flag] : attributes) {
+        if (flag) engagement.SetCustomAttribute(name, static_cast<int>(flag->Value()));
+    }
+}
+
+// ---- event methods ----
+
+void AnalyticsManager::TrackInteraction() {
     const std::string zone = GetZoneName();
+    UpdateParam(P::Section, zone);
+    UpdateParam(P::ContentType, zone);
+    if (Instance) Instance->UpdateCurrencyParams();
+    TrackEvent(AnalyticsEvent::Interaction);
+}
+
+void AnalyticsManager::DailyChampionEvent() {
+    UpdateParam(P::Interaction, "daily champion");
+    UpdateParam(P::ContentTitle, "daily champion|daily champion");
+    TrackInteraction();
+}
+
+void AnalyticsManager::ClaimRewardEvent(const std::string& rewardName, bool purchased) {
     if (purchased) {
         UpdateParam(P::Interaction, AnalyticsRewardTag::ItemPurchased);
         UpdateParam(P::ContentTitle, "merchant purchase|" + rewardName);
@@ -123,44 +231,47 @@ void AnalyticsManager::ClaimRewardEvent(const std::string& rewardName, bool purc
         UpdateParam(P::ContentTitle, "reward|" + rewardName);
         UpdateParam(P::GameItem, "reward claimed|" + rewardName);
     }
-    UpdateParam(P::Section, zone);
-    UpdateParam(P::ContentType, zone);
-    if (Instance) Instance->UpdateCurrencyParams();
-    TrackEvent(AnalyticsEvent::Interaction);
+    TrackInteraction();
+}
+
+void AnalyticsManager::UnlockSkinEvent(const CustomizationItem& item, bool purchased) {
+    const std::string name = FlagText::Lower(item.DisplayName());
+    const std::string tier(engine::EnumName(item.PriceTier()));
+    if (purchased) {
+        UpdateParam(P::Interaction, AnalyticSkinTag::PurchaseSkin);
+        UpdateParam(P::ContentTitle, "purchase skin|" + name);
+        UpdateParam(P::GameItem, "purchase skin|" + tier + "|" + name);
+        engine::EngagementService::Instance().IncrementCustomAttribute(tier + " purchase count", 1);
+    } else {
+        UpdateParam(P::Interaction, AnalyticSkinTag::UnlockSkin);
+        UpdateParam(P::ContentTitle, "unlock skin|" + name);
+        UpdateParam(P::GameItem, "unlock skin|" + FlagText::Lower(tier) + "|" + name);
+    }
+    TrackInteraction();
+}
+
+void AnalyticsManager::UnlockMerchantItemEvent(const MerchantItem& item) {
+    UpdateParam(P::Interaction, AnalyticsRewardTag::UnlockedItem);
+    UpdateParam(P::ContentTitle, "merchant unlock|" + item.Title());
+    UpdateParam(P::GameItem, "merchant|" + item.Title());
+    TrackInteraction();
+}
+
+void AnalyticsManager::ZoneActivityCompleteEvent(const ZoneActivityInfo& activity, bool outcome) {
+    UpdateParam(P::Interaction, "zone activity complete");
+    UpdateParam(P::ContentTitle, "zone activity|" + FlagText::Lower(activity.DisplayName()));
+    UpdateParam(P::GameOutcome, outcome ? "success" : "fail");
+    TrackInteraction();
 }
 
 void AnalyticsManager::SceneUnlockEvent(const SceneInfo& scene) {
-    using P = AnalyticsParam;
-    const std::string zone = GetZoneName();
-    const std::string title = (scene.IsZone() ? "zone unlock|" : "minigame unlock|") + scene.DisplayName();
-    UpdateParam(P::Interaction, scene.IsZone() ? "zone unlock" : "mini game unlock");
+    const bool zone = scene.IsZone();
+    const std::string title = (zone ? "zone unlock|" : "minigame unlock|") + scene.DisplayName();
+    UpdateParam(P::Interaction, zone ? AnalyticsSceneUnlockTag::ZoneUnlock : AnalyticsSceneUnlockTag::MinigameUnlock);
     UpdateParam(P::ContentTitle, title);
     UpdateParam(P::GameItem, title);
-    UpdateParam(P::Section, zone);
-    UpdateParam(P::ContentType, zone);
-    if (Instance) Instance->UpdateCurrencyParams();
-    TrackEvent(AnalyticsEvent::Interaction);
-}
-
-std::string AnalyticsManager::GetZoneName() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    SceneInfo* current = scenes ? scenes->CurrentSceneInfo() : nullptr;
-    if (!current) return std::string();
-    std::string zone = current->DisplayName();
-    std::transform(zone.begin(), zone.end(), zone.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return zone;
-}
-
-void AnalyticsManager::UpdateCurrencyParams() {
-    using P = AnalyticsParam;
-    const std::pair<const char*, Currency*> counters[] = {
-        {P::PlayerCurrentCoinCount, CurrentCoins()}, {P::PlayerCurrentGemCount, CurrentGems()},
-        {P::TotalCoinsEarned, TotalCoinsEarned()},   {P::TotalGemsEarned, TotalGemsEarned()},
-        {P::TotalCoinsSpent, TotalCoinsSpent()},     {P::TotalGemsSpent, TotalGemsSpent()},
-    };
-    for (const auto& [key, flag] : counters) {
-        if (flag) UpdateParam(key, engine::Invariant::FormatInt(flag->Value()));
-    }
+    if (zone) engine::EngagementService::Instance().SetCustomAttribute("Zone Unlocked " + scene.DisplayName(), std::string("Yes"));
+    TrackInteraction();
 }
 
 }  // namespace game

@@ -1,9 +1,430 @@
 #include "core/server/GameServerDataController.h"
 
+#include "core/flags/FlagManager.h"
+#include "core/save/GameData.h"
+#include "core/save/GamePersistence.h"
+#include "core/server/GameFlagUpload.h"
+#include "core/server/SaveDataUpload.h"
+#include "core/server/ServerConfig.h"
+#include "core/server/UploadQuestData.h"
+#include "core/startup/Startup.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Preferences.h"
+#include "engine/routines/Wait.h"
+#include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/TypeRegistry.h"
+#include "engine/services/GameServicesSignIn.h"
+#include "engine/services/ServicesLayer.h"
+#include "engine/util/Base64.h"
+#include "engine/util/PercentEncoding.h"
+
+#include <algorithm>
 
 namespace game {
 
 ENGINE_COMPONENT(GameServerDataController);
+
+using engine::Http;
+using engine::HttpRequest;
+using engine::Log;
+using engine::Preferences;
+namespace Wait = engine::Wait;
+
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+/// Reads a reply of the server as a record (an object) or a list of records (an array). A
+/// reply that is not JSON of that shape, or has a field of the wrong kind, is not read.
+template <class T>
+bool ReadReply(const std::string& body, T& value, bool asList, std::string& problem) {
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded()) {
+        problem = "the reply is not JSON";
+        return false;
+    }
+    if (asList ? !json.is_array() : !json.is_object()) {
+        problem = asList ? "the reply is not a JSON array" : "the reply is not a JSON object";
+        return false;
+    }
+    engine::ReadContext ctx;
+    ctx.file = "the game server's reply";
+    ReadValue(json, value, ctx, "");
+    if (ctx.errors > 0) {
+        problem = "the reply holds fields of the wrong kind";
+        return false;
+    }
+    return true;
+}
+
+bool OnStartupScene() {
+    engine::Scene* active = engine::SceneManager::Instance().GetActiveScene();
+    return active && active->buildIndex() == 0;
+}
+
+}  // namespace
+
+const ApiEnvironment& GameServerDataController::Api() const {
+    return _currentEnvironment == Env::PRODUCTION ? _production : _development;
+}
+
+void GameServerDataController::SetEnv(Env environment) {
+    _currentEnvironment = environment;
+    Log::Info("GAME SERVER - {} environment at {}", engine::EnumName(environment), Api().Url);
+}
+
+void GameServerDataController::Awake() {
+    Singleton::Awake();
+    if (Instance.Get() != this) return;
+    ServerConfig config = ServerConfig::Current();
+    _production = config.Production;
+    _production.Environment = Env::PRODUCTION;
+    _development = config.Development;
+    _development.Environment = Env::DEVELOPMENT;
+    SetEnv(config.Environment);
+    if (Preferences::GetString(kSwitchedIdKey).empty()) {
+        // Ids stored before the switch to account-based ids are dropped once, so the player
+        // signs in afresh.
+        if (!Preferences::GetString(kPlayerIdKey).empty()) {
+            Log::Info("Deleting previous user ID");
+            Preferences::DeleteKey(kPlayerIdKey);
+        }
+        Preferences::SetString(kSwitchedIdKey, "true");
+    }
+    _playerId = Preferences::GetString(kPlayerIdKey);
+}
+
+void GameServerDataController::OnEnable() {
+    _savingData = GamePersistence::SavingData.Subscribe(this, [this] { SaveDataToServer(); });
+    _newFlag = FlagManager::NewFlagAdded.Subscribe(this, [this](std::shared_ptr<GameFlagData> record) { AddFlag(std::move(record)); });
+    _flagBindComplete = FlagManager::BindComplete.Subscribe(this, [this] { AddFlagsToAccount(); });
+}
+
+void GameServerDataController::OnDisable() {
+    _savingData.Reset();
+    _newFlag.Reset();
+    _flagBindComplete.Reset();
+}
+
+void GameServerDataController::Start() { StartRoutine(AccountRoutine()); }
+
+// ---- the account step ----
+
+engine::Routine GameServerDataController::AccountRoutine() {
+    engine::GameServicesSignIn& signIn = engine::GameServicesSignIn::Instance();
+    signIn.Activate();
+    Log::Info("Active Social is {}", signIn.PlatformName());
+    co_await WaitForServicesLayer();
+    if (_playerId.empty()) {
+        SetUserID();
+        co_await Wait::Until([this] { return _ready; });
+    }
+    _playerId = Preferences::GetString(kPlayerIdKey);
+    Log::Info("------ SERVER PLAYER ID: " + _playerId + " -------");
+    FetchAccount();
+}
+
+engine::Routine GameServerDataController::WaitForServicesLayer() {
+    using engine::ServicesState;
+    engine::ServicesLayer& services = engine::ServicesLayer::Instance();
+    services.Initialize();
+    const double deadline = engine::Time::realtimeSinceStartup + _servicesTimeout;
+    co_await Wait::Until([&services, &deadline] {
+        return services.State() == ServicesState::Initialized || services.State() == ServicesState::Failed ||
+               engine::Time::realtimeSinceStartup >= deadline;
+    });
+    if (services.State() != ServicesState::Initialized) {
+        // Failed or never ready: the step is given up and the account step goes on without it.
+        Log::Error("GAME SERVER - The services layer is {} after {} s; going on without it",
+                   engine::ServicesStateName(services.State()), _servicesTimeout);
+    }
+}
+
+void GameServerDataController::SetUserID() { StartRoutine(SignInRoutine()); }
+
+engine::Routine GameServerDataController::SignInRoutine() {
+    engine::GameServicesSignIn& signIn = engine::GameServicesSignIn::Instance();
+    Log::Info("Sign-in status: authenticated {}", TrueFalse(signIn.IsAuthenticated()));
+    Log::Info("Signing in with {}", signIn.PlatformName());
+    // Shared with the callback, which may come after this routine has given up waiting.
+    auto answered = std::make_shared<bool>(false);
+    signIn.Authenticate([answered](engine::SignInStatus status) {
+        if (status != engine::SignInStatus::Success) {
+            Log::Info("Authentication failed: {}", engine::SignInStatusName(status));
+        }
+        *answered = true;
+    });
+    const double deadline = engine::Time::realtimeSinceStartup + _signInTimeout;
+    co_await Wait::Until([&answered, &deadline] { return *answered || engine::Time::realtimeSinceStartup >= deadline; });
+    std::string accountId;
+    if (*answered) {
+        accountId = signIn.UserId();
+    } else {
+        Log::Error("Sign-in did not answer within {} s; going on without an account", _signInTimeout);
+    }
+    Preferences::SetString(kPlayerIdKey, accountId.empty() ? std::string() : engine::Base64::Encode(accountId));
+    Log::Info("Account id: " + accountId);
+    Log::Info("Local user id: " + signIn.UserId());
+    Log::Info("Authenticated: {}", TrueFalse(signIn.IsAuthenticated()));
+    _ready = true;
+}
+
+void GameServerDataController::FetchAccount() { StartRoutine(FetchRoutine()); }
+
+engine::Routine GameServerDataController::FetchRoutine() {
+    if (_playerId.empty()) {
+        PlayerBound.Raise();
+        co_return;
+    }
+    auto request = Http::Send(CreateGetRequest(PlayerPath()));
+    co_await request;
+    const engine::HttpResult& result = request->Result();
+    if (result.success) {
+        Log::Info("GAME SERVER - Account Fetch Success");
+        TakeAccount(result.body);
+        PlayerBound.Raise();
+        co_return;
+    }
+    if (!Startup::IsInternetAvailable()) PlayerBound.Raise();
+    Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
+    if (result.statusCode == 404) {
+        CreateAccount();
+        co_return;
+    }
+    if (result.statusCode == 401) Log::Info("GAME SERVER - Account Fetch ERROR: " + request->Url());
+    PlayerBound.Raise();
+}
+
+void GameServerDataController::CreateAccount() { StartRoutine(CreateRoutine()); }
+
+engine::Routine GameServerDataController::CreateRoutine() {
+    if (_playerId.empty()) {
+        PlayerBound.Raise();
+        co_return;
+    }
+    auto request = Http::Send(CreatePostRequest("players", {{"playerId", _playerId}}));
+    co_await request;
+    const engine::HttpResult& result = request->Result();
+    if (result.success) {
+        Log::Info("GAME SERVER - CREATE ACCOUNT SUCCESS");
+        TakeAccount(result.body);
+    } else {
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
+    }
+    PlayerBound.Raise();
+}
+
+bool GameServerDataController::TakeAccount(const std::string& body) {
+    game::PlayerData account;
+    std::string problem;
+    if (!ReadReply(body, account, false, problem)) {
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + problem);
+        return false;
+    }
+    _playerData = std::move(account);
+    _accountReceived = true;
+    return true;
+}
+
+// ---- requests ----
+
+std::string GameServerDataController::Url(std::string_view endpoint) const {
+    return Api().Url + "/" + std::string(endpoint);
+}
+
+std::string GameServerDataController::PlayerPath() const {
+    // A Base64 id may hold "/", "+" and "=".
+    return "players/" + engine::PercentEncoding::Encode(_playerId);
+}
+
+HttpRequest GameServerDataController::CreateGetRequest(std::string_view endpoint) const {
+    return HttpRequest::Get(Url(endpoint)).Header("token", Api().Key);
+}
+
+HttpRequest GameServerDataController::CreatePostRequest(std::string_view endpoint, const engine::HttpFormFields& form) const {
+    return HttpRequest::PostForm(Url(endpoint), form).Header("token", Api().Key);
+}
+
+HttpRequest GameServerDataController::CreatePutRequest(std::string_view endpoint, std::string json) const {
+    return HttpRequest::PutJson(Url(endpoint), std::move(json)).Header("token", Api().Key);
+}
+
+HttpRequest GameServerDataController::CreatePostJsonRequest(std::string_view endpoint, std::string json) const {
+    return HttpRequest::PostJson(Url(endpoint), std::move(json)).Header("token", Api().Key);
+}
+
+// ---- flag and quest posts ----
+
+void GameServerDataController::AddFlag(std::shared_ptr<GameFlagData> record) {
+    if (record && std::find(_flagsToAdd.begin(), _flagsToAdd.end(), record) == _flagsToAdd.end()) {
+        _flagsToAdd.push_back(std::move(record));
+    }
+}
+
+void GameServerDataController::AddFlagsToAccount() {
+    if (!_flagsToAdd.empty()) StartRoutine(PushFlagsToServer());
+}
+
+void GameServerDataController::AddQuest(std::shared_ptr<QuestData> record) {
+    if (record && std::find(_questsToAdd.begin(), _questsToAdd.end(), record) == _questsToAdd.end()) {
+        _questsToAdd.push_back(std::move(record));
+    }
+}
+
+void GameServerDataController::AddQuestsToAccount() {
+    if (!_questsToAdd.empty()) StartRoutine(PushQuestsToServer());
+}
+
+engine::Routine GameServerDataController::PushFlagsToServer() {
+    // Started inside the bind, before the save reports bound; without an account by the end
+    // of the bind there is nothing to post to.
+    while (_playerData.playerId.empty()) {
+        GamePersistence* save = GamePersistence::Instance.Get();
+        if (!save || save->Bound()) co_return;
+        co_await Wait::Frame();
+    }
+    std::vector<GameFlagUpload> uploads;
+    for (const auto& record : _flagsToAdd) {
+        auto known = _playerData.gameFlags.Find([&](const auto& r) { return r && r->name == record->name; });
+        if (known && !known->_id.empty()) {
+            record->_id = known->_id;
+        } else if (record->name != kLocalOnlyFlag) {
+            uploads.emplace_back(*record);
+        }
+    }
+    if (uploads.empty()) {
+        Log::Info("Exiting Flag Server Update");
+        co_return;
+    }
+    Log::Info("Adding {} Flags to the server", uploads.size());
+    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/flags", engine::ToJson(uploads)));
+    co_await request;
+    const engine::HttpResult& result = request->Result();
+    std::vector<std::shared_ptr<GameFlagData>> stored;
+    std::string problem = result.error;
+    if (!result.success || !ReadReply(result.body, stored, true, problem)) {
+        Log::Error("GAME SERVER - ERROR: " + problem);
+        co_return;
+    }
+    for (const auto& returned : stored) {
+        if (!returned) continue;
+        auto sameName = [&](const auto& r) { return r && r->name == returned->name; };
+        if (!_playerData.gameFlags.Find(sameName)) _playerData.gameFlags.Add(returned);
+        auto queued = std::find_if(_flagsToAdd.begin(), _flagsToAdd.end(), sameName);
+        if (queued != _flagsToAdd.end()) (*queued)->_id = returned->_id;
+    }
+    _flagsToAdd.clear();
+    Log::Info("GAME SERVER - Flags Updated");
+}
+
+engine::Routine GameServerDataController::PushQuestsToServer() {
+    while (_playerData.playerId.empty()) {
+        GamePersistence* save = GamePersistence::Instance.Get();
+        if (!save || save->Bound()) co_return;
+        co_await Wait::Frame();
+    }
+    std::vector<UploadQuestData> uploads;
+    for (const auto& record : _questsToAdd) {
+        auto known = _playerData.quests.Find([&](const auto& q) { return q && q->name == record->Name; });
+        if (known) {
+            // The server has it; an empty server id must not wipe a good local one.
+            if (!known->_id.empty()) record->Id = known->_id;
+        } else {
+            uploads.emplace_back(*record);
+        }
+    }
+    if (uploads.empty()) {
+        Log::Info("Exiting Quest Server Update");
+        co_return;
+    }
+    Log::Info("Adding {} Quests to the server", uploads.size());
+    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/quests", engine::ToJson(uploads)));
+    co_await request;
+    const engine::HttpResult& result = request->Result();
+    std::vector<std::shared_ptr<ServerQuestData>> stored;
+    std::string problem = result.error;
+    if (!result.success || !ReadReply(result.body, stored, true, problem)) {
+        Log::Error("GAME SERVER - QUESTS ERROR: " + problem);
+        co_return;
+    }
+    for (const auto& returned : stored) {
+        if (!returned) continue;
+        if (!_playerData.quests.Find([&](const auto& q) { return q && q->name == returned->name; })) {
+            _playerData.quests.Add(returned);
+        }
+        auto queued = std::find_if(_questsToAdd.begin(), _questsToAdd.end(),
+                                   [&](const auto& q) { return q && q->Name == returned->name; });
+        if (queued != _questsToAdd.end()) (*queued)->Id = returned->_id;
+    }
+    _questsToAdd.clear();
+    Log::Info("GAME SERVER - QUESTS Updated");
+}
+
+// ---- the save upload ----
+
+void GameServerDataController::SaveDataToServer() {
+    if (OnStartupScene()) {
+        Log::Warn("Not saving due to being on start up screen");
+        return;
+    }
+    GamePersistence* save = GamePersistence::Instance.Get();
+    if (!save || !save->Bound() || _playerId.empty()) return;
+    if (!_accountReceived) {
+        // The account record is empty: a PUT would replace the server's currency with zeros.
+        RecordUpload(_playerId, false);
+        Log::Warn("GAME SERVER - Not uploading the save: the account could not be fetched in this launch");
+        return;
+    }
+    UploadSave(save->GameData());
+}
+
+void GameServerDataController::RecordUpload(const std::string& playerId, bool succeeded) {
+    // After a data reset the store holds no player id: the outcome belongs to nobody then, and
+    // the wiped store must stay wiped.
+    if (Preferences::GetString(kPlayerIdKey) != playerId) return;
+    Preferences::SetString(GamePersistence::kLastConnectedKey, succeeded ? "true" : "false");
+}
+
+void GameServerDataController::UploadSave(GameData& save) {
+    _playerData.equippedItems =
+        save.PlayerCustomizationData ? save.PlayerCustomizationData->equippedItems : std::vector<std::string>();
+    _playerData.gameFlags = save.GameFlagDatas;
+    engine::SharedList<ServerQuestData> quests;
+    for (const auto& quest : save.QuestDatas) {
+        if (!quest) continue;
+        if (quest->Id.empty()) {
+            Log::Info("Quest is missing an Id: " + quest->Name);
+            continue;
+        }
+        auto record = std::make_shared<ServerQuestData>();
+        record->SetFromQuest(*quest);
+        quests.Add(std::move(record));
+    }
+    _playerData.quests = quests;
+    std::vector<std::string> owned;
+    for (const auto& item : save.CustomizationObjectDatas) {
+        if (item && item->Owned) owned.push_back(item->Id);
+    }
+    _playerData.currency.purchasedContent = std::move(owned);
+
+    std::string json = engine::ToJson(SaveDataUpload(_playerData));
+    Log::Info("GAME SERVER - UPDATE FLAGS DATA " + json);
+    // A callback rather than a routine: at quit the routines are stopped, and an upload that
+    // the quit grace cuts short must still leave "false" behind.
+    Http::Send(CreatePutRequest(PlayerPath(), std::move(json)))
+        ->OnComplete([playerId = _playerId](const engine::HttpOperation& operation) {
+            const engine::HttpResult& result = operation.Result();
+            RecordUpload(playerId, result.success);
+            if (result.success) {
+                Log::Info("GAME SERVER - Player Data Saved " + result.body);
+            } else {
+                Log::Error("GAME SERVER - ERROR: " + result.error);
+            }
+        });
+}
 
 }  // namespace game

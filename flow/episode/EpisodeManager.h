@@ -10,6 +10,9 @@ namespace game {
 /// a camera battery that recharges over real time.
 class EpisodeManager : public Singleton<EpisodeManager> {
 public:
+    /// True while an episode is being recorded.
+    bool EpisodeMode() const { return _episodeMode; }
+
     /// The saved state of the mode: when the camera battery is charged again.
     struct Data {
         /// A local instant in the packed 64-bit date form (top bit set, UTC ticks below); 0 when
@@ -21,6 +24,9 @@ public:
             f("BatteryRechargeTimestamp", BatteryRechargeTimestamp);
         }
     };
+
+private:
+    bool _episodeMode = false;
 };
 
 }  // namespace game

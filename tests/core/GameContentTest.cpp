@@ -3,7 +3,11 @@
 #include "core/save/UniqueKeyCheck.h"
 #include "engine/Log.h"
 #include "engine/serialization/JsonSerializer.h"
+#include "engine/util/Base64.h"
+#include "engine/util/PercentEncoding.h"
 #include "support/GameStateFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +16,26 @@ using namespace engine;
 namespace game {
 namespace {
 
-/// The shipped content, on a fresh data directory.
+/// The shipped content, on a fresh data directory, against a local game server that knows the
+/// player (and serves the connectivity page): nothing else is contacted.
 class GameContentTest : public testsupport::GameStateTest {
 protected:
-    GameContentTest() : GameStateTest(PRANKELS_CONTENT_DIR) {}
+    GameContentTest() : GameStateTest(PRANKELS_CONTENT_DIR) {
+        const std::string id = Base64::Encode("content-test");
+        const std::string player = "/api/players/" + PercentEncoding::Encode(id);
+        using testsupport::LocalHttpServer;
+        _server.Get("/", LocalHttpServer::Reply(200, "ok", "text/plain"));
+        _server.Get(player, LocalHttpServer::Reply(200, R"({"playerId":")" + id + R"("})"));
+        _server.Post(player + "/flags", LocalHttpServer::Reply(200, "[]"));
+        _server.Put(player, LocalHttpServer::Reply(200, "{}"));
+    }
+
+    bool Bound() const { return GamePersistence::Instance && GamePersistence::Instance->Bound(); }
+
+    testsupport::LocalHttpServer _server;
+    testsupport::ScopedEnv _account{"PRANKELS_ACCOUNT_ID", "content-test"};
+    testsupport::ScopedEnv _serverUrl{"PRANKELS_SERVER_URL", _server.Url("/api")};
+    testsupport::ScopedEnv _connectivity{"PRANKELS_CONNECTIVITY_URL", _server.Url("/")};
 
     static std::vector<std::string> ErrorLines(const LogCapture& log) {
         std::vector<std::string> errors;
@@ -29,9 +49,7 @@ protected:
 TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) {
     LogCapture log;
     ASSERT_NE(Engine().content().Instantiate("GAME MANAGER"), nullptr);
-    Step();
-    GameServerDataController::PlayerBound.Raise();
-    ASSERT_TRUE(Persistence().Bound());
+    ASSERT_TRUE(StepUntil([&] { return Bound(); }));
 
     auto* coins = dynamic_cast<Currency*>(FlagManager::Instance->Get("Coins"));
     ASSERT_NE(coins, nullptr);

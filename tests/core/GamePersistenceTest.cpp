@@ -60,6 +60,7 @@ TEST_F(GamePersistenceTest, AFirstOfflineLaunchStartsAFreshSaveWithOneRecordPerF
     LogCapture log;
     Launch();
     ASSERT_TRUE(Persistence().Bound());
+    EXPECT_FALSE(Preferences::HasKey(GamePersistence::kLastConnectedKey));
     Persistence().SaveGame();
     EXPECT_EQ(StoredOnDisk(GamePersistence::kGameDataKey),
               R"({"Version":3,"GameFlagDatas":[{"_id":"","name":"Coins","value":"0"},)"
@@ -67,7 +68,6 @@ TEST_F(GamePersistenceTest, AFirstOfflineLaunchStartsAFreshSaveWithOneRecordPerF
               R"("ChallengeQuestDatas":[],"WorldQuestDatas":[],"CustomizationObjectDatas":[],"ZoneDatas":[],)"
               R"("AudioData":{"MusicEnabled":true,"SfxEnabled":true,"MusicVolume":1.0,"SfxVolume":1.0},)"
               R"("RecordEpisode":{"BatteryRechargeTimestamp":0},"PlayerCustomizationData":{"equippedItems":[]}})");
-    EXPECT_FALSE(Preferences::HasKey(GamePersistence::kLastConnectedKey));
     auto texts = log.Texts();
     std::vector<std::string> loadLines(texts.begin(), texts.end());
     std::erase_if(loadLines, [](const std::string& t) {

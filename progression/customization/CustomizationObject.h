@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/server/Env.h"
+#include "engine/content/Asset.h"
+#include "progression/customization/CurrencyType.h"
+#include "progression/customization/PriceTier.h"
+
+#include <string>
+
+namespace game {
+
+/// A catalogue entry of the character customization: the base of items and options. Besides
+/// its catalogue id it carries its id on each game-server environment.
+class CustomizationObject : public engine::Asset {
+public:
+    const std::string& DisplayName() const { return _displayName; }
+    const std::string& ID() const { return _id; }
+    const std::string& DevID() const { return _devId; }
+    const std::string& ProdID() const { return _prodId; }
+    game::CurrencyType CurrencyType() const { return _currencyType; }
+    game::PriceTier PriceTier() const { return _priceTier; }
+
+    /// The id on the game server's current environment: DevID on DEVELOPMENT, ProdID on
+    /// PRODUCTION, the catalogue id when no server client runs.
+    const std::string& GetID() const;
+    /// Stores the id of one environment.
+    void SetID(Env environment, const std::string& id);
+
+    template <class F>
+    void Fields(F& f) {
+        Asset::Fields(f);
+        f("DisplayName", _displayName);
+        f("ID", _id);
+        f("DevID", _devId);
+        f("ProdID", _prodId);
+        f("CurrencyType", _currencyType);
+        f("PriceTier", _priceTier);
+    }
+
+private:
+    std::string _displayName;
+    std::string _id;
+    std::string _devId;
+    std::string _prodId;
+    game::CurrencyType _currencyType = game::CurrencyType::Free;
+    game::PriceTier _priceTier = game::PriceTier::TierOne;
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "progression/merchant/MerchantItem.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_ASSET(MerchantItem);
+
+}  // namespace game
