@@ -21,11 +21,15 @@ std::string EngagementManager::UserId() {
     if (!stored.empty()) {
         Log::Info("Return User ID: " + stored);
     } else {
-        const std::string id = engine::Guid::FromBytes(engine::Md5::Digest(engine::DeviceIdentifier::UniqueIdentifier()));
+        const std::string id = MakeUserId(engine::DeviceIdentifier::UniqueIdentifier());
         Preferences::SetString(kUserIdKey, id);
         Log::Info("New User ID: " + id);
     }
     return Preferences::GetString(kUserIdKey);
+}
+
+std::string EngagementManager::MakeUserId(const std::string& deviceIdentifier) {
+    return engine::Guid::FromBytes(engine::Md5::Digest(deviceIdentifier));
 }
 
 void EngagementManager::OnEnable() {

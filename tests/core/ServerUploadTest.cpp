@@ -1,0 +1,219 @@
+#include "core/flags/BoolGameFlag.h"
+#include "core/flags/Currency.h"
+#include "core/flags/StringGameFlag.h"
+#include "core/server/GameServerDataController.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Preferences.h"
+#include "engine/serialization/JsonSerializer.h"
+#include "support/GameStateFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testsupport::LocalHttpServer;
+using testsupport::ScopedEnv;
+
+namespace game {
+namespace {
+
+constexpr const char* kPlayerId = "cGxheWVyLTE=";
+constexpr const char* kPlayerPath = "/api/players/cGxheWVyLTE=";
+constexpr const char* kKey = "fedcba9876543210fedcba9876543210";
+
+const std::string kAccount = std::string(R"({"playerId":")") + kPlayerId + R"(","retentionStreak":4,)" +
+                             R"("equippedItems":["hat"],)" +
+                             R"("quests":[{"_id":"","name":"Daily1","questType":"Daily"}],)" +
+                             R"("gameFlags":[{"_id":"f1","name":"Coins","value":"5"}],)" +
+                             R"("currency":{"coins":40,"gems":3,"purchasedContent":[],"_id":"c1"},"lastLogin":"x"})";
+
+std::shared_ptr<QuestData> Quest(const std::string& id, const std::string& name, QuestType type, bool active, bool completed) {
+    auto quest = std::make_shared<QuestData>();
+    quest->Id = id;
+    quest->Name = name;
+    quest->QuestType = type;
+    quest->Active = active;
+    quest->Completed = completed;
+    return quest;
+}
+
+/// The game root's save-related managers against a local game server that knows the player,
+/// with a local save of two flags, two quests and two catalogue records.
+class ServerUploadTest : public testsupport::GameStateTest {
+protected:
+    ServerUploadTest() {
+        coins = MakeFlag<Currency>("Coins");
+        introSeen = MakeFlag<BoolGameFlag>("IntroSeen");
+        MakeFlag<StringGameFlag>(GameServerDataController::kLocalOnlyFlag);
+        server.Get("/online", LocalHttpServer::Reply(200, "ok", "text/plain"));
+        server.Get(kPlayerPath, LocalHttpServer::Reply(200, kAccount));
+        server.Post(std::string(kPlayerPath) + "/flags",
+                    LocalHttpServer::Reply(200, R"([{"_id":"f2","name":"IntroSeen","value":"False","__v":0}])"));
+        server.Post(std::string(kPlayerPath) + "/quests",
+                    LocalHttpServer::Reply(200, R"([{"_id":"q2","name":"Login1","questType":"Login"}])"));
+        server.Put(kPlayerPath, LocalHttpServer::Reply(200, "{}"));
+        Preferences::SetString(GameServerDataController::kSwitchedIdKey, "true");
+        Preferences::SetString(GameServerDataController::kPlayerIdKey, kPlayerId);
+        StoreLocalSave();
+    }
+
+    static void StoreLocalSave() {
+        GameData save(1);
+        for (const char* name : {"Coins", "IntroSeen"}) {
+            auto record = std::make_shared<GameFlagData>();
+            record->name = name;
+            record->value = name == std::string("Coins") ? "12" : "False";
+            save.GameFlagDatas.Add(record);
+        }
+        save.QuestDatas.Add(Quest("q-local", "Daily1", QuestType::Daily, false, true));
+        save.QuestDatas.Add(Quest("", "Login1", QuestType::Login, true, false));
+        for (auto [id, owned] : {std::pair{"shirt", true}, std::pair{"pants", false}}) {
+            auto item = std::make_shared<CustomizationObjectData>();
+            item->Id = id;
+            item->Owned = owned;
+            save.CustomizationObjectDatas.Add(item);
+        }
+        Preferences::SetString(GamePersistence::kGameDataKey, ToJson(save));
+    }
+
+    /// Starts the root and steps until the save is bound and the flag post is answered.
+    void Launch() {
+        MakeRoot();
+        ASSERT_TRUE(StepUntil([] { return GamePersistence::Instance && GamePersistence::Instance->Bound(); }));
+        StepUntil([this] { return !Client().AccountReceived() || !introSeen->GameFlagData()->_id.empty(); });
+    }
+    static GameServerDataController& Client() { return *GameServerDataController::Instance; }
+    /// Queues every saved quest as the quest manager does when it binds them, and posts them.
+    void PostQuests() {
+        for (const auto& quest : Persistence().GameData().QuestDatas) Client().AddQuest(quest);
+        Client().AddQuestsToAccount();
+        StepUntil([this] { return !Persistence().GameData().QuestDatas[1]->Id.empty(); });
+    }
+    std::string LastConnected() { return Preferences::GetString(GamePersistence::kLastConnectedKey); }
+    /// Saves with the merge's "LastConnectedToServer" cleared, so the upload's own answer shows.
+    void Save() {
+        Preferences::DeleteKey(GamePersistence::kLastConnectedKey);
+        Persistence().SaveGame();
+    }
+    size_t Puts() { return server.RequestsTo(kPlayerPath).size() - 1; }  // less the fetch
+
+    LocalHttpServer server;
+    ScopedEnv serverUrl{"PRANKELS_SERVER_URL", server.Url("/api")};
+    ScopedEnv connectivity{"PRANKELS_CONNECTIVITY_URL", server.Url("/online")};
+    ScopedEnv clientKey{"PRANKELS_CLIENT_KEY", kKey};
+    Currency* coins = nullptr;
+    BoolGameFlag* introSeen = nullptr;
+};
+
+TEST_F(ServerUploadTest, TheFlagPostSendsOnlyWhatTheServerLacksAndTheRepliedIdsGoBackIntoTheRecords) {
+    Launch();
+    auto posts = server.RequestsTo(std::string(kPlayerPath) + "/flags");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, R"([{"name":"IntroSeen","value":"False"}])");
+    EXPECT_EQ(posts[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(posts[0].Header("token"), kKey);
+    EXPECT_EQ(coins->GameFlagData()->_id, "f1");  // known to the server: copied, not posted
+    EXPECT_EQ(introSeen->GameFlagData()->_id, "f2");
+    auto* localOnly = FlagManager::Instance->Get(GameServerDataController::kLocalOnlyFlag);
+    EXPECT_EQ(localOnly->GameFlagData()->_id, "");
+}
+
+TEST_F(ServerUploadTest, TheQuestPostSkipsQuestsTheServerHoldsAndKeepsTheirLocalIds) {
+    Launch();
+    PostQuests();
+    auto posts = server.RequestsTo(std::string(kPlayerPath) + "/quests");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, R"([{"name":"Login1","questType":"Login","claimed":false,"active":true,"completed":false}])");
+    const auto& quests = Persistence().GameData().QuestDatas;
+    EXPECT_EQ(quests[0]->Id, "q-local");  // the server's record has an empty id
+    EXPECT_EQ(quests[1]->Id, "q2");
+    PostQuests();
+    EXPECT_EQ(server.RequestsTo(std::string(kPlayerPath) + "/quests").size(), 1u);
+}
+
+TEST_F(ServerUploadTest, TheSaveUploadCarriesTheKnownRecordsTheLookAndTheOwnedItems) {
+    Launch();
+    PostQuests();
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return !LastConnected().empty(); }));
+    auto puts = server.RequestsTo(kPlayerPath);
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[1].method, "PUT");
+    EXPECT_EQ(puts[1].body,
+              R"({"gameFlags":[{"_id":"f1","name":"Coins","value":"12"},{"_id":"f2","name":"IntroSeen","value":"False"}],)"
+              R"("equippedItems":["hat"],"currency":{"coins":40,"gems":3,"purchasedContent":["shirt"],"_id":"c1"},)"
+              R"("quests":[{"_id":"q-local","name":"Daily1","questType":"Daily","claimed":false,"active":false,"completed":true},)"
+              R"({"_id":"q2","name":"Login1","questType":"Login","claimed":false,"active":true,"completed":false}]})");
+    EXPECT_EQ(puts[1].Header("Content-Type"), "application/json");
+    EXPECT_EQ(puts[1].Header("token"), kKey);
+    EXPECT_EQ(LastConnected(), "true");
+}
+
+struct OutcomeCase {
+    std::string name;
+    int fetchStatus;
+    int putStatus;
+    size_t puts;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+class UploadOutcomeTest : public ServerUploadTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(UploadOutcomeTest, LastConnectedToServerTellsWhetherTheServerHasThisSave) {
+    const OutcomeCase& c = GetParam();
+    server.Get(kPlayerPath, LocalHttpServer::Reply(c.fetchStatus, c.fetchStatus == 200 ? kAccount : ""));
+    server.Put(kPlayerPath, LocalHttpServer::Reply(c.putStatus, "{}"));
+    Launch();
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return !LastConnected().empty(); }));
+    EXPECT_EQ(LastConnected(), c.putStatus < 400 && c.puts > 0 ? "true" : "false");
+    EXPECT_EQ(Puts(), c.puts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, UploadOutcomeTest,
+                         ::testing::Values(OutcomeCase{"Saved", 200, 200, 1}, OutcomeCase{"Refused", 200, 500, 1},
+                                           // An empty account record would overwrite the server's currency.
+                                           OutcomeCase{"NoAccountThisLaunch", 500, 200, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ServerUploadTest, AnUploadStillInFlightWhenTheQuitGraceEndsLeavesFalse) {
+    Launch();
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return LastConnected() == "true"; }));
+    server.Put(kPlayerPath, server.Hang());
+    Http::Settings().quitGraceSeconds = 0.2;
+    Engine().Quit();  // quitting saves, and the upload of that save hangs
+    EXPECT_EQ(Puts(), 2u);
+    EXPECT_EQ(StoredOnDisk(GamePersistence::kLastConnectedKey), "false");
+}
+
+TEST_F(ServerUploadTest, TheDataResetUploadsTheFreshSaveAndLeavesNoTraceInTheWipedStore) {
+    Launch();
+    Persistence().DeleteGameData();
+    Step();  // the reset quits at the end of the frame; the upload completes within the quit grace
+    ASSERT_TRUE(Engine().HasQuit());
+    auto requests = server.RequestsTo(kPlayerPath);
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].body.substr(0, 16), R"({"gameFlags":[],)");
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey(GamePersistence::kLastConnectedKey));
+    EXPECT_FALSE(Preferences::HasKey(GameServerDataController::kPlayerIdKey));
+}
+
+TEST_F(ServerUploadTest, NothingIsUploadedFromTheStartupScene) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Meadow"));  // build index 0
+    Launch();
+    LogCapture log;
+    Persistence().SaveGame();
+    Step(5);
+    EXPECT_TRUE(log.Contains("Not saving due to being on start up screen", spdlog::level::warn));
+    EXPECT_EQ(Puts(), 0u);
+}
+
+}  // namespace
+}  // namespace game
