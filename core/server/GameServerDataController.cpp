@@ -5,6 +5,7 @@
 #include "core/save/GamePersistence.h"
 #include "core/server/GameFlagUpload.h"
 #include "core/server/SaveDataUpload.h"
+#include "core/server/ServerReply.h"
 #include "core/server/ServerConfig.h"
 #include "core/server/UploadQuestData.h"
 #include "core/startup/Startup.h"
@@ -37,29 +38,6 @@ namespace Wait = engine::Wait;
 namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
-/// Reads a reply of the server as a record (an object) or a list of records (an array). A
-/// reply that is not JSON of that shape, or has a field of the wrong kind, is not read.
-template <class T>
-bool ReadReply(const std::string& body, T& value, bool asList, std::string& problem) {
-    auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded()) {
-        problem = "the reply is not JSON";
-        return false;
-    }
-    if (asList ? !json.is_array() : !json.is_object()) {
-        problem = asList ? "the reply is not a JSON array" : "the reply is not a JSON object";
-        return false;
-    }
-    engine::ReadContext ctx;
-    ctx.file = "the game server's reply";
-    ReadValue(json, value, ctx, "");
-    if (ctx.errors > 0) {
-        problem = "the reply holds fields of the wrong kind";
-        return false;
-    }
-    return true;
-}
 
 bool OnStartupScene() {
     engine::Scene* active = engine::SceneManager::Instance().GetActiveScene();
@@ -221,7 +199,7 @@ engine::Routine GameServerDataController::CreateRoutine() {
 bool GameServerDataController::TakeAccount(const std::string& body) {
     game::PlayerData account;
     std::string problem;
-    if (!ReadReply(body, account, false, problem)) {
+    if (!ServerReply::Read(body, account, false, problem)) {
         Log::Error("GAME SERVER - Account Fetch ERROR: " + problem);
         return false;
     }
@@ -306,7 +284,7 @@ engine::Routine GameServerDataController::PushFlagsToServer() {
     const engine::HttpResult& result = request->Result();
     std::vector<std::shared_ptr<GameFlagData>> stored;
     std::string problem = result.error;
-    if (!result.success || !ReadReply(result.body, stored, true, problem)) {
+    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
         Log::Error("GAME SERVER - ERROR: " + problem);
         co_return;
     }
@@ -347,7 +325,7 @@ engine::Routine GameServerDataController::PushQuestsToServer() {
     const engine::HttpResult& result = request->Result();
     std::vector<std::shared_ptr<ServerQuestData>> stored;
     std::string problem = result.error;
-    if (!result.success || !ReadReply(result.body, stored, true, problem)) {
+    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
         Log::Error("GAME SERVER - QUESTS ERROR: " + problem);
         co_return;
     }
