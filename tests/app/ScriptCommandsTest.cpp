@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/platform/Preferences.h"
 #include "support/EngineFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,8 @@
 namespace app {
 namespace {
 
-/// Runs the game headless on a script, as `prankels --headless --script FILE` does.
+/// Runs the game headless on a script, as `prankels --headless --script FILE` does, with every
+/// server address on a port that refuses (the shipped game runs offline).
 class ScriptCommandsTest : public ::testing::Test {
 protected:
     ScriptCommandsTest() { engine::Preferences::Reload(); }
@@ -40,6 +43,9 @@ protected:
     }
 
     testsupport::TempDataDirectory data;
+    testsupport::RefusingPort nowhere;
+    testsupport::ScopedEnv serverUrl{"PRANKELS_SERVER_URL", nowhere.Url("/api")};
+    testsupport::ScopedEnv connectivity{"PRANKELS_CONNECTIVITY_URL", nowhere.Url("/")};
     std::string out, err;
 };
 

@@ -1,0 +1,166 @@
+#include "core/game/GameManager.h"
+#include "core/startup/AssetLoadingManager.h"
+#include "core/startup/Startup.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/content/ContentCache.h"
+#include "engine/net/Http.h"
+#include "engine/ui/CanvasGroup.h"
+#include "StartupFlowFixture.h"
+#include "support/ContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+using namespace engine;
+using testsupport::LocalHttpServer;
+using testsupport::RemoteBundle;
+
+namespace game {
+namespace {
+
+constexpr const char* kPosterPath = "/content/art/remote/Poster.json";
+
+/// One remote asset of three million bytes, so the progress reads in whole megabytes.
+RemoteBundle Poster() {
+    std::string document = R"({"type": "ZoneActivityInfo", "labels": ["remote"], "DisplayName": ")";
+    document += std::string(3'000'000 - document.size() - 2, 'x') + "\"}";
+    return RemoteBundle{"art", {"remote"}, {{"remote/Poster.json", document}}};
+}
+
+class StartupTest : public StartupFlowTest {
+protected:
+    static bool ManagersExist() { return static_cast<bool>(GameManager::Instance); }
+    std::string Text(const std::string& path) const { return driver.Text("Canvas/" + path); }
+    bool ErrorShown() const { return Shows("ErrorPanel"); }
+    size_t PosterFetches() const { return server.RequestsTo("/content/art/remote/Poster.json").size(); }
+};
+
+TEST_F(StartupTest, WithNothingToDownloadButAnUpdatedCatalogueTheContentLoadsAtOnceAndPlayShowsOnceBound) {
+    testsupport::ServeContent(server, {});
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return PlayShown(); }));
+    for (const char* line : {"------- HAS INTERNET CONNECTION --------", "------- CHECKING FOR UPDATES -------",
+                             "Nothing to download", "------- MADE IT PAST CHECK FOR UPDATES -------"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+    EXPECT_FALSE(log.Contains("Need to download"));
+    EXPECT_EQ(Loading().CatalogsToUpdate(), std::vector<std::string>{"remote"});  // only logged
+    EXPECT_FALSE(Shows("LoadingWheel"));
+    EXPECT_FALSE(Shows("DownloadButton"));
+    EXPECT_TRUE(ManagersExist());
+}
+
+TEST_F(StartupTest, SomethingToDownloadWaitsForTheButtonThenShowsProgressAndCompletes) {
+    testsupport::ServeContent(server, {Poster()});
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return Shows("DownloadButton"); }));
+    EXPECT_FALSE(Shows("LoadingWheel"));
+    EXPECT_EQ(Text("DownloadButton/Size"), "3.0MB");
+    EXPECT_TRUE(log.Contains("Need to download " + std::to_string(testsupport::SizeOf(Poster()))));
+    Step(30);
+    EXPECT_FALSE(ManagersExist());
+    EXPECT_EQ(PosterFetches(), 0u);
+
+    ASSERT_TRUE(driver.Press("Canvas/DownloadButton"));
+    Flow().LoadAssets();  // a second start while the download runs is ignored
+    EXPECT_FALSE(Shows("DownloadButton"));
+    EXPECT_TRUE(Shows("DownloadProgress"));
+    std::set<std::string> sizes;
+    ASSERT_TRUE(StepUntil([&] {
+        if (Shows("DownloadProgress/Size")) sizes.insert(Text("DownloadProgress/Size"));
+        return Text("DownloadProgress/Status") == "Download complete!";
+    }));
+    EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [](const std::string& s) { return s.ends_with(" / 3.0MB)"); }))
+        << "no progress was shown";
+    const double completed = Time::time;
+    EXPECT_FALSE(ManagersExist());
+    ASSERT_TRUE(StepUntil([] { return ManagersExist(); }));
+    EXPECT_NEAR(Time::time - completed, 0.3, 1.5 * testsupport::EngineTest::kFrame);
+    EXPECT_FALSE(Shows("DownloadProgress"));
+    EXPECT_TRUE(Engine().content().HasAsset("remote/Poster"));
+    EXPECT_EQ(PosterFetches(), 1u);
+    EXPECT_TRUE(StepUntil([&] { return PlayShown(); }));
+}
+
+TEST_F(StartupTest, AFailedDownloadShowsTheErrorPanelAndRetryDownloadsAgain) {
+    testsupport::ServeContent(server, {Poster()});
+    server.Get(kPosterPath, LocalHttpServer::Reply(500, ""));
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return Shows("DownloadButton"); }));
+    ASSERT_TRUE(driver.Press("Canvas/DownloadButton"));
+    ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+    EXPECT_TRUE(log.Contains("The content download of 'remote' failed: ", spdlog::level::err));
+    Step(60);
+    EXPECT_FALSE(ManagersExist());
+
+    testsupport::ServeContent(server, {Poster()});
+    ASSERT_TRUE(driver.PressText("Retry"));
+    EXPECT_FALSE(ErrorShown());
+    ASSERT_TRUE(StepUntil([&] { return PlayShown(); }));
+    EXPECT_TRUE(Engine().content().HasAsset("remote/Poster"));
+}
+
+TEST_F(StartupTest, ACorruptBundleIsRejectedAndNothingOfItIsKept) {
+    RemoteBundle poster = Poster();
+    testsupport::ServeContent(server, {poster});
+    std::string tampered = poster.files[0].second;
+    tampered[tampered.size() - 3] = 'y';  // the same size, another digest
+    server.Get(kPosterPath, LocalHttpServer::Reply(200, tampered));
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return Shows("DownloadButton"); }));
+    ASSERT_TRUE(driver.Press("Canvas/DownloadButton"));
+    ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+    EXPECT_FALSE(Engine().content().HasAsset("remote/Poster"));
+    EXPECT_FALSE(std::filesystem::exists(ContentCache(Engine().content().CacheDirectory()).BundleFolder("art")));
+    EXPECT_FALSE(ManagersExist());
+}
+
+TEST_F(StartupTest, WhenTheThirdConnectionTestFailsTheDownloadStartsAtOnceAndTheButtonStays) {
+    testsupport::ServeContent(server, {Poster()});
+    auto tests = std::make_shared<std::atomic<int>>(0);
+    server.Get("/online", [tests](const httplib::Request&, httplib::Response& response) {
+        response.status = ++*tests <= 2 ? 200 : 503;
+    });
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("------- MADE IT PAST CHECK FOR UPDATES -------"); }));
+    EXPECT_EQ(tests->load(), 3);
+    EXPECT_TRUE(Loading().Downloading());
+    EXPECT_TRUE(Shows("DownloadButton"));
+    EXPECT_FALSE(Shows("LoadingWheel"));
+}
+
+TEST_F(StartupTest, AContentServerThatNeverAnswersEndsTheCheckAndTheDownloadInTime) {
+    server.Get("/content/catalog.json", server.Hang());
+    Http::Settings().timeoutSeconds = 0.3;
+    testsupport::SetFields(Loading(), {{"_checkTimeout", 2.0}});
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+    EXPECT_TRUE(log.Contains("The update check did not finish within 2 s", spdlog::level::err));
+    EXPECT_FALSE(Shows("DownloadButton"));
+}
+
+class StartupOfflineTest : public StartupFlowTest {
+protected:
+    StartupOfflineTest() : StartupFlowTest(false) {}
+};
+
+TEST_F(StartupOfflineTest, OfflineTheCheckIsSkippedAndTheShippedContentStarts) {
+    LogCapture log;
+    Step();  // the start-up scene starts
+    ASSERT_TRUE(StepUntil([&] { return PlayShown(); }));
+    EXPECT_TRUE(log.Contains("------- NO INTERNET CONNECTION --------"));
+    EXPECT_FALSE(log.Contains("------- CHECKING FOR UPDATES -------"));
+    EXPECT_FALSE(Shows("DownloadButton"));
+}
+
+}  // namespace
+}  // namespace game
