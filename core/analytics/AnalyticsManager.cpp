@@ -1,12 +1,14 @@
 #include "core/analytics/AnalyticsManager.h"
 
 #include "core/analytics/AnalyticSkinTag.h"
+#include "core/analytics/AnalyticsQuestTag.h"
 #include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsParam.h"
 #include "core/analytics/AnalyticsRewardTag.h"
 #include "core/analytics/AnalyticsSceneUnlockTag.h"
 #include "core/flags/FlagText.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/services/AnalyticsService.h"
@@ -272,6 +274,67 @@ void AnalyticsManager::SceneUnlockEvent(const SceneInfo& scene) {
     UpdateParam(P::GameItem, title);
     if (zone) engine::EngagementService::Instance().SetCustomAttribute("Zone Unlocked " + scene.DisplayName(), std::string("Yes"));
     TrackInteraction();
+}
+
+void AnalyticsManager::ChallengeStatusEvent(const SceneInfo& scene, int32_t score) {
+    UpdateParam(P::Interaction, "challenge status bar click");
+    UpdateParam(P::ContentTitle, "challenge status|" + FlagText::Lower(scene.DisplayName()));
+    UpdateParam(P::GameItem, "");
+    UpdateParam(P::FinalScore, score > 0 ? engine::Invariant::FormatInt(score) : std::string());
+    TrackInteraction();
+}
+
+void AnalyticsManager::MinigameInteraction(const SceneInfo& scene, const std::string& action) {
+    const bool minigame = scene.SceneType() == SceneType::Minigame;
+    UpdateParam(P::Interaction, std::string(minigame ? "mini game" : "punishment") + " " + action);
+    UpdateParam(P::ContentTitle, std::string(minigame ? "minigame" : "punishment") + "|" + FlagText::Lower(scene.DisplayName()));
+    UpdateParam(P::Section, GetZoneName());
+    EpisodeManager* episode = EpisodeManager::Instance.Get();
+    UpdateParam(P::GameMode, episode && episode->EpisodeMode() ? "record an episode" : "user selected");
+    UpdateParam(P::ContentType, scene.DisplayName());
+    if (Instance) Instance->UpdateCurrencyParams();
+    TrackEvent(AnalyticsEvent::Interaction);
+}
+
+void AnalyticsManager::MinigameInteraction(const SceneInfo& scene, const std::string& action, int32_t score) {
+    UpdateParam(P::FinalScore, engine::Invariant::FormatInt(score));
+    MinigameInteraction(scene, action);
+}
+
+void AnalyticsManager::QuestEvent(QuestType questType, SceneInfo* challengeLocation, const std::string& name,
+                                  const std::string& eventType) {
+    const char* tag = nullptr;
+    switch (questType) {
+    case QuestType::Daily: tag = "daily quest"; break;
+    case QuestType::World: tag = "world quest"; break;
+    case QuestType::Challenges: tag = "challenge quest"; break;
+    case QuestType::Login: tag = "login quest"; break;
+    case QuestType::Default: return;
+    }
+    AnalyticsManager* manager = Instance.Get();
+    if (!manager) return;
+    manager->StartRoutine(manager->QuestEventRoutine(tag, engine::Ref<SceneInfo>(challengeLocation), name, eventType));
+}
+
+engine::Routine AnalyticsManager::QuestEventRoutine(std::string tag, engine::Ref<SceneInfo> location, std::string name,
+                                                    std::string eventType) {
+    const bool hadLocation = static_cast<bool>(location);
+    const double deadline = engine::Time::realtimeSinceStartup + _questEventTimeout;
+    co_await engine::Wait::Until([this, &deadline] { return IsReady() || engine::Time::realtimeSinceStartup >= deadline; });
+    if (!IsReady()) {
+        // A service that never comes up must not leave quest events piling up.
+        Log::Warn("Analytics is not ready after {} s; the {} event of '{}' is dropped", _questEventTimeout, tag, name);
+        co_return;
+    }
+    const SceneInfo* scene = location.Get();
+    const std::string where = hadLocation && scene ? scene->DisplayName() : GetZoneName();
+    UpdateParam(P::Interaction, tag + " " + eventType);
+    UpdateParam(P::ContentTitle, tag + "|" + name);
+    UpdateParam(P::Section, where);
+    UpdateParam(P::ContentType, where);
+    UpdateParam(P::Zone, where);
+    if (eventType == AnalyticsQuestTag::QuestComplete) UpdateCurrencyParams();
+    TrackEvent(AnalyticsEvent::Interaction);
 }
 
 }  // namespace game

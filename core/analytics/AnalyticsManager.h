@@ -3,9 +3,12 @@
 #include "core/flags/Currency.h"
 #include "core/singletons/Singleton.h"
 #include "engine/content/AssetRef.h"
+#include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
+#include "progression/quests/QuestType.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +65,18 @@ public:
     /// A scene's unlock: "zone unlock" for a zone (also setting its engagement attribute),
     /// "mini game unlock" for any other kind.
     static void SceneUnlockEvent(const SceneInfo& scene);
+    /// A tap on a scene's challenge status bar; a score above 0 goes with it.
+    static void ChallengeStatusEvent(const SceneInfo& scene, int32_t score);
+    /// An action in a minigame (or punishment) scene.
+    static void MinigameInteraction(const SceneInfo& scene, const std::string& action);
+    /// The same with the run's score (0 and below are sent too).
+    static void MinigameInteraction(const SceneInfo& scene, const std::string& action, int32_t score);
+    /// A quest's start or completion (eventType "start" or "complete"), by the quest's type,
+    /// name and challenge location (none: the current zone). Unlike the other events it waits
+    /// for the service to be ready, one frame at a time, for at most _questEventTimeout seconds
+    /// of real time; then it is dropped. Default quests send nothing.
+    static void QuestEvent(QuestType questType, SceneInfo* challengeLocation, const std::string& name,
+                           const std::string& eventType);
 
     /// Copies the currency flags into their parameters and the engagement attributes.
     void UpdateCurrencyParams();
@@ -86,6 +101,7 @@ public:
         f("currentGems", _currentGems);
         f("totalGemsEarned", _totalGemsEarned);
         f("totalGemsSpent", _totalGemsSpent);
+        f("_questEventTimeout", _questEventTimeout);
     }
 
     void Awake() override;
@@ -100,6 +116,8 @@ private:
     static void TrackInteraction();
     void CheckReadiness();
     engine::Routine Heartbeat();
+    engine::Routine QuestEventRoutine(std::string tag, engine::Ref<SceneInfo> location, std::string name,
+                                      std::string eventType);
 
     static inline std::string _output;
 
@@ -109,6 +127,7 @@ private:
     engine::AssetRef<Currency> _currentGems;
     engine::AssetRef<Currency> _totalGemsEarned;
     engine::AssetRef<Currency> _totalGemsSpent;
+    float _questEventTimeout = 30.0f;
     /// Shared with the readiness check's callback, which may answer after this manager is gone.
     std::shared_ptr<std::atomic<bool>> _ready = std::make_shared<std::atomic<bool>>(false);
 };

@@ -2,6 +2,10 @@
 #include "core/flags/Currency.h"
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "flow/scenes/SceneInfo.h"
+#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/zone/ZoneActivityInfo.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/merchant/MerchantItem.h"
@@ -15,6 +19,7 @@
 using namespace engine;
 using testsupport::Outcome;
 using Json = nlohmann::ordered_json;
+using testsupport::SetFields;
 
 namespace game {
 namespace {
@@ -190,7 +195,31 @@ struct EventCase {
 
 void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
-class EventMethodTest : public AnalyticsEventsTest, public ::testing::WithParamInterface<EventCase> {
+/// Scene descriptions for the event methods: the current zone (the test's own scene), a
+/// minigame and a punishment.
+class ScenesTest : public AnalyticsEventsTest {
+public:
+    static inline SceneInfo* rocket = nullptr;
+    static inline SceneInfo* ferry = nullptr;
+    static inline SceneInfo* harbor = nullptr;
+
+protected:
+    explicit ScenesTest(Outcome readiness = Outcome::Succeed) : AnalyticsEventsTest(readiness) {
+        harbor = Scene("Harbor", "Harbor Town", "Zone", {"default"});
+        SetFields(*harbor, {{"Scene", Engine().scenes().GetActiveScene()->name()}});
+        rocket = Scene("Rocket", "Rocket Run", "Minigame");
+        ferry = Scene("Ferry", "Ferry Ride", "Punishment");
+        GameObject::Create("Scenes")->AddComponent<SceneTransitionManager>();
+    }
+    SceneInfo* Scene(const std::string& name, const std::string& display, const std::string& type,
+                     std::vector<std::string> labels = {}) {
+        auto* scene = Engine().content().CreateAsset<SceneInfo>(name, std::move(labels));
+        SetFields(*scene, {{"_displayName", display}, {"SceneType", type}});
+        return scene;
+    }
+};
+
+class EventMethodTest : public ScenesTest, public ::testing::WithParamInterface<EventCase> {
 public:
     static inline CustomizationItem* hat = nullptr;
     static inline MerchantItem* shop = nullptr;
@@ -220,13 +249,16 @@ TEST_P(EventMethodTest, EachMethodSendsOneInteractionWithItsParametersAndTheCurr
     c.send();
     ASSERT_EQ(Sent("interaction_event").size(), 1u);
     Json expected = c.sent;
+    for (const char* key : {"section", "content_type"}) {
+        if (!expected.contains(key)) expected[key] = "harbor town";  // the current zone
+    }
     expected["player_current_coin_count"] = "70";
     expected["total_gems_spent"] = "-5";
     EXPECT_EQ(Sent("interaction_event")[0], WithFixed(expected));
     std::vector<std::string> calls = EngagementCalls();
-    std::vector<std::string> expectedCalls = {R"(setCustomAttribute {"attribute":"Coin total","value":70})",
-                                              R"(setCustomAttribute {"attribute":"Total spend in Gems","value":-5})"};
-    expectedCalls.insert(expectedCalls.begin(), c.engagement.begin(), c.engagement.end());
+    std::vector<std::string> expectedCalls = c.engagement;
+    expectedCalls.push_back(R"(setCustomAttribute {"attribute":"Coin total","value":70})");
+    expectedCalls.push_back(R"(setCustomAttribute {"attribute":"Total spend in Gems","value":-5})");
     EXPECT_EQ(calls, expectedCalls);
 }
 
@@ -272,8 +304,79 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"interaction", "zone activity complete"},
                    {"content_title", "quorble prankels brinmoor|zone activity|park race"},
                    {"game_outcome", "fail"}},
+                  {}},
+        EventCase{"ChallengeStatusWithoutAScore",
+                  [] { AnalyticsManager::ChallengeStatusEvent(*ScenesTest::rocket, 0); },
+                  {{"interaction", "challenge status bar click"},
+                   {"content_title", "quorble prankels brinmoor|challenge status|rocket run"}},
+                  {}},
+        EventCase{"ChallengeStatusWithAScore",
+                  [] { AnalyticsManager::ChallengeStatusEvent(*ScenesTest::rocket, 1200); },
+                  {{"interaction", "challenge status bar click"},
+                   {"content_title", "quorble prankels brinmoor|challenge status|rocket run"},
+                   {"final_score", "1200"}},
+                  {}},
+        EventCase{"MinigameActionSendsEvenAZeroScore",
+                  [] { AnalyticsManager::MinigameInteraction(*ScenesTest::rocket, "replay", 0); },
+                  {{"interaction", "mini game replay"},
+                   {"content_title", "quorble prankels brinmoor|minigame|rocket run"},
+                   {"content_type", "rocket run"},
+                   {"final_score", "0"}},
+                  {}},
+        EventCase{"PunishmentAction",
+                  [] { AnalyticsManager::MinigameInteraction(*ScenesTest::ferry, "play click"); },
+                  {{"interaction", "punishment play click"},
+                   {"content_title", "quorble prankels brinmoor|punishment|ferry ride"},
+                   {"content_type", "ferry ride"}},
+                  {}},
+        EventCase{"ZoneUnlockSetsItsAttribute",
+                  [] { AnalyticsManager::SceneUnlockEvent(*ScenesTest::harbor); },
+                  {{"interaction", "zone unlock"},
+                   {"content_title", "quorble prankels brinmoor|zone unlock|harbor town"},
+                   {"game_item", "zone unlock|harbor town"}},
+                  {R"(setCustomAttribute {"attribute":"Zone Unlocked Harbor Town","value":"Yes"})"}},
+        EventCase{"MinigameUnlock",
+                  [] { AnalyticsManager::SceneUnlockEvent(*ScenesTest::rocket); },
+                  {{"interaction", "mini game unlock"},
+                   {"content_title", "quorble prankels brinmoor|minigame unlock|rocket run"},
+                   {"game_item", "minigame unlock|rocket run"}},
                   {}}),
     [](const auto& info) { return info.param.name; });
+
+class QuestEventTest : public ScenesTest {
+protected:
+    QuestEventTest() : ScenesTest(Outcome::Hang) {}
+};
+
+TEST_F(QuestEventTest, AQuestEventWaitsForTheServiceAndTakesItsChallengeLocation) {
+    AnalyticsManager::QuestEvent(QuestType::Challenges, rocket, "Rocket Ace", "start");
+    AnalyticsManager::QuestEvent(QuestType::Daily, nullptr, "Daily1", "complete");
+    AnalyticsManager::QuestEvent(QuestType::Default, nullptr, "Tutorial", "start");
+    Step(10);
+    EXPECT_TRUE(Sent().empty());
+    analytics->FinishCheck(DependencyStatus::Available);
+    Step();
+    std::vector<Json> sent = Sent("interaction_event");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], WithFixed({{"interaction", "challenge quest start"},
+                                  {"section", "rocket run"},
+                                  {"content_title", "quorble prankels brinmoor|challenge quest|rocket ace"},
+                                  {"content_type", "rocket run"},
+                                  {"zone", "rocket run"}}));
+    EXPECT_EQ(sent[1]["interaction"], "daily quest complete");
+    EXPECT_EQ(sent[1]["zone"], "harbor town");
+}
+
+TEST_F(QuestEventTest, AQuestEventGivesUpWhenTheServiceNeverComes) {
+    testsupport::SetFields(*AnalyticsManager::Instance, {{"_questEventTimeout", 5.0}});
+    LogCapture log;
+    AnalyticsManager::QuestEvent(QuestType::Login, nullptr, "Login1", "start");
+    StepSeconds(5.1);
+    EXPECT_TRUE(log.Contains("the login quest event of 'Login1' is dropped", spdlog::level::warn));
+    analytics->FinishCheck(DependencyStatus::Available);
+    Step(3);
+    EXPECT_TRUE(Sent("interaction_event").empty());
+}
 
 }  // namespace
 }  // namespace game
