@@ -67,6 +67,11 @@ TEST_F(EmailBonusViewTest, TheAddressIsCheckedThenTheTermsAndOnlyThenSubscribedA
                            R"(setEmail {"email":"jane@example.com"})",
                            R"(setEmailSubscription {"state":"optedIn"})",
                            R"(setCustomAttribute {"attribute":"Completed Sign-up","value":"Yes"})",
+                           // the bonus gems reach the currency attributes
+                           R"(setCustomAttribute {"attribute":"Coin total","value":0})",
+                           R"(setCustomAttribute {"attribute":"Diamond total","value":25})",
+                           R"(setCustomAttribute {"attribute":"Total spend in Gems","value":0})",
+                           R"(setCustomAttribute {"attribute":"Total spend in Coins","value":0})",
                        }));
     EXPECT_EQ(Engine().content().LoadAsset<IntGameFlag>("flags/Gems")->Value(), gems + 25);
     EXPECT_FALSE(Active("EmailBonusView/Form"));

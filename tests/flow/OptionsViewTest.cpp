@@ -11,6 +11,8 @@
 #include "flow/ui/OptionsView.h"
 #include "flow/ui/widgets/ToggleButton.h"
 
+#include "support/ServiceDoubles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +31,14 @@ protected:
         return *Engine().content().LoadAsset<AudioMixerGroup>("audio/mixer/" + name);
     }
     OptionsView& Options() { return *driver.Find("UI MANAGER/Canvas/OptionsView")->GetComponent<OptionsView>(); }
+    /// The parameters of the last event sent.
+    nlohmann::ordered_json LastSent() const {
+        const auto events = analytics->Events();
+        return events.empty() ? nlohmann::ordered_json::object() : events.back().fields["params"];
+    }
+
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
+    testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
 };
 
 TEST_F(OptionsViewTest, TheSwitchesShowTheSavedStateAndTurnMusicAndEffectsOnAndOff) {
@@ -39,13 +49,14 @@ TEST_F(OptionsViewTest, TheSwitchesShowTheSavedStateAndTurnMusicAndEffectsOnAndO
     EXPECT_FALSE(Switch("Music").IsOn()) << "the save bound after the screen started";
     EXPECT_TRUE(Switch("Sound").IsOn());
 
+    analytics->JoinCheck();
     Press("OptionsView/Sound");
     EXPECT_FALSE(Audio().SfxEnabled());
-    EXPECT_NE(AnalyticsManager::Param("content_title").find("settings|sound off"), std::string::npos);
+    EXPECT_NE(LastSent().value("content_title", "").find("settings|sound off"), std::string::npos);
     Press("OptionsView/Music");
     EXPECT_TRUE(Audio().MusicEnabled());
-    EXPECT_NE(AnalyticsManager::Param("content_title").find("settings|music on"), std::string::npos);
-    EXPECT_EQ(AnalyticsManager::Param("interaction"), "settings change");
+    EXPECT_NE(LastSent().value("content_title", "").find("settings|music on"), std::string::npos);
+    EXPECT_EQ(LastSent().value("interaction", ""), "settings change");
     StepSeconds(0.6);
     EXPECT_FLOAT_EQ(Group("Sfx").volume(), AudioMixerGroup::kSilence);
     EXPECT_FLOAT_EQ(Group("Music").volume(), 0.0f);
