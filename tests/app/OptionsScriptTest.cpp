@@ -3,7 +3,6 @@
 #include "core/audio/AudioManager.h"
 #include "core/save/GameData.h"
 #include "core/save/GamePersistence.h"
-#include "core/server/GameServerDataController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
@@ -20,29 +19,21 @@
 namespace app {
 namespace {
 
-// Stands in for the account step, which reports the player once the game root runs, and notes
-// what the options screen shows when the game quits.
+// Notes what the options screen shows when the game quits. The save binds through the account
+// step, which reports the player at once with no server to reach.
 bool g_standInActive = false;
 std::optional<bool> g_musicSwitchAtQuit;
 
-class AccountStandIn : public engine::Component {
+class QuitWatcher : public engine::Component {
 public:
-    void Update() override {
-        if (_reported || !game::GamePersistence::Instance) return;
-        _reported = true;
-        game::GameServerDataController::PlayerBound.Raise();
-    }
     void OnApplicationQuit() override {
         engine::GameObject* music = engine::UiDriver().Find("UI MANAGER/Canvas/OptionsView/Music");
         if (music) g_musicSwitchAtQuit = music->GetComponent<game::ToggleButton>()->IsOn();
     }
-
-private:
-    bool _reported = false;
 };
 
 [[maybe_unused]] const bool kHooked = (engine::Engine::RegisterBootHook([] {
-    if (g_standInActive) engine::GameObject::Create("AccountStandIn")->AddComponent<AccountStandIn>();
+    if (g_standInActive) engine::GameObject::Create("QuitWatcher")->AddComponent<QuitWatcher>();
 }), true);
 
 class OptionsScriptTest : public ::testing::Test {

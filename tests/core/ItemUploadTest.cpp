@@ -9,6 +9,7 @@
 #include "progression/customization/ItemSlotType.h"
 #include "support/GameStateFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
 #include "support/ServiceDoubles.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ protected:
         Step(2);
     }
 
+    // The settings' own addresses are the ones under test.
+    testsupport::ScopedEnv serverUrl{"PRANKELS_SERVER_URL", std::nullopt};
     LocalHttpServer server;
     std::shared_ptr<testsupport::FakeSignIn> signIn = std::make_shared<testsupport::FakeSignIn>(testsupport::Outcome::Fail);
     testsupport::UseBackend<GameServicesSignIn> useSignIn{signIn};
