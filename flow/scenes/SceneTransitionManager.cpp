@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/serialization/TypeRegistry.h"
+#include "engine/services/EngagementService.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "flow/ui/UIManager.h"
@@ -95,6 +96,7 @@ void SceneTransitionManager::Awake() {
 
 void SceneTransitionManager::OnEnable() {
     _unlockSubscriptions.clear();
+    _unlockSubscriptions.push_back(GamePersistence::DataBound.Subscribe(this, [this] { SetDefaultAttributes(); }));
     for (SceneInfo* info : AllScenes()) {
         if (BoolGameFlag* flag = info->RequirementMet())
             _unlockSubscriptions.push_back(flag->FlagChanged.Subscribe(this, [this](GameFlag* f) { SceneUnlocked(f); }));
@@ -102,6 +104,16 @@ void SceneTransitionManager::OnEnable() {
 }
 
 void SceneTransitionManager::OnDisable() { _unlockSubscriptions.clear(); }
+
+void SceneTransitionManager::SetDefaultAttributes() {
+    for (SceneInfo* info : AllScenes()) {
+        if (!info->IsZone()) continue;
+        BoolGameFlag* flag = info->RequirementMet();
+        const bool unlocked = !flag || flag->Value();
+        engine::EngagementService::Instance().SetCustomAttribute("Zone Unlocked " + info->DisplayName(),
+                                                                 std::string(unlocked ? "Yes" : "No"));
+    }
+}
 
 void SceneTransitionManager::SceneUnlocked(GameFlag* flag) {
     GamePersistence* persistence = GamePersistence::Instance.Get();

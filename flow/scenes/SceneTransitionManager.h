@@ -71,6 +71,8 @@ public:
     void SetCurrentTransition(SceneTransitionTrigger* door);
     /// Sets every catalogued scene's unlock flag (a developer option).
     void UnlockContent();
+    /// Tells the engagement service which zones are unlocked; runs once the save is bound.
+    void SetDefaultAttributes();
     /// An unlock flag was written: reports the unlock once the save is bound.
     void SceneUnlocked(GameFlag* flag);
 

@@ -1,5 +1,7 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/flags/Currency.h"
+#include "core/save/GamePersistence.h"
+#include "core/flags/BoolGameFlag.h"
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -342,6 +344,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"game_item", "minigame unlock|rocket run"}},
                   {}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(AnalyticsEventsTest, OnceTheSaveIsBoundEachZoneTellsWhetherItIsUnlocked) {
+    auto zone = [&](const std::string& name, const std::string& display, const std::string& type) {
+        auto* scene = Engine().content().CreateAsset<SceneInfo>(name, {"default"});
+        SetFields(*scene, {{"_displayName", display}, {"SceneType", type}});
+        return scene;
+    };
+    zone("Harbor", "Harbor Town", "Zone");
+    auto* docksKey = MakeFlag<BoolGameFlag>("DocksOpen");
+    SetFields(*zone("Docks", "Old Docks", "Zone"), {{"_requirementFlag", docksKey->Key()}});
+    SetFields(*zone("Rocket", "Rocket Run", "Minigame"), {{"_requirementFlag", docksKey->Key()}});
+    GameObject::Create("Scenes")->AddComponent<SceneTransitionManager>();
+    Step();
+
+    GamePersistence::DataBound.Raise();
+    docksKey->Set(true);
+    GamePersistence::DataBound.Raise();
+    EXPECT_EQ(EngagementCalls(), (std::vector<std::string>{
+                                     // in catalogue order, the minigame left out
+                                     R"(setCustomAttribute {"attribute":"Zone Unlocked Old Docks","value":"No"})",
+                                     R"(setCustomAttribute {"attribute":"Zone Unlocked Harbor Town","value":"Yes"})",
+                                     R"(setCustomAttribute {"attribute":"Zone Unlocked Old Docks","value":"Yes"})",
+                                     R"(setCustomAttribute {"attribute":"Zone Unlocked Harbor Town","value":"Yes"})",
+                                 }));
+}
 
 class QuestEventTest : public ScenesTest {
 protected:

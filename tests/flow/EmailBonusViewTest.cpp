@@ -33,6 +33,7 @@ protected:
         std::vector<std::string> out;
         for (const auto& call : engagement->Calls()) {
             if (call.call == "changeUser") continue;
+            if (call.fields.value("attribute", "").starts_with("Zone Unlocked ")) continue;  // sent at every bind
             out.push_back(call.call + " " + call.fields.dump());
         }
         return out;
