@@ -119,7 +119,12 @@ engine::Routine GameDataUploadController::UploadRoutine() {
     std::string problem = result.error;
     if (result.success && ServerReply::Read(result.body, reply, false, problem)) {
         Log::Info("Success");
-        if (CustomizationObject* stored = target.Get()) stored->SetID(environment, reply._id);
+        if (CustomizationObject* stored = target.Get()) {
+            stored->SetID(environment, reply._id);
+            // Kept in the item's file, so a later run does not register the item again.
+            engine::ContentStore::Instance().SaveAssetFields(
+                *stored, {{environment == Env::PRODUCTION ? "ProdID" : "DevID", reply._id}});
+        }
     } else {
         Log::Info("ERROR: " + problem);
     }

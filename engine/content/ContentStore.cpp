@@ -249,6 +249,39 @@ void ContentStore::Adopt(std::unique_ptr<Asset> asset, std::string name, std::ve
     raw->OnLoad();
 }
 
+bool ContentStore::SaveAssetFields(const Asset& asset, const nlohmann::json& fields) {
+    Index();
+    auto found = _assets.find(asset.Key());
+    if (found == _assets.end() || found->second.loaded != &asset) {
+        Log::Warn("Cannot save the asset '{}': it was not loaded from a content file", asset.Key());
+        return false;
+    }
+    AssetEntry& entry = found->second;
+    nlohmann::json document = entry.document;
+    for (const auto& [name, value] : fields.items()) document[name] = value;
+    // A whole new file replaces the old one, so a failed write leaves the old one as it was.
+    std::filesystem::path temporary = entry.file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << document.dump(2) << '\n';
+        if (!out.flush()) {
+            Log::Error("Cannot save the asset '{}': writing '{}' failed", asset.Key(), temporary.string());
+            std::filesystem::remove(temporary);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, entry.file, error);
+    if (error) {
+        Log::Error("Cannot save the asset '{}' to '{}': {}", asset.Key(), entry.file.string(), error.message());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    entry.document = std::move(document);
+    return true;
+}
+
 void ContentStore::Release(Asset* asset) {
     auto it = std::find_if(_owned.begin(), _owned.end(), [&](const auto& a) { return a.get() == asset; });
     if (it == _owned.end()) return;

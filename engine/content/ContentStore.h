@@ -97,6 +97,10 @@ public:
         Adopt(std::move(asset), std::move(name), std::move(labels));
         return raw;
     }
+    /// Writes the given fields (content names and values) into a loaded asset's own file,
+    /// keeping the rest of it; for developer tools that record what a server assigned. False
+    /// (logged) for an asset made at run time or when the file cannot be written.
+    bool SaveAssetFields(const Asset& asset, const nlohmann::json& fields);
     /// Unloads an asset (its OnUnload runs); references to it read as null afterwards.
     void Release(Asset* asset);
     void ReleaseAll();

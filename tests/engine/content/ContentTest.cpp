@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 using namespace engine;
 
 namespace contenttest {
@@ -227,6 +232,50 @@ TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseLoaded
 
 TEST_F(ContentTest, ValidateReportsEveryProblem) {
     EXPECT_GE(Engine().content().Validate(), 5);
+}
+
+}  // namespace
+}  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+/// A content folder of its own in a temporary directory, so a test may write to it.
+class WritableContentTest : public ::testing::Test {
+protected:
+    WritableContentTest() {
+        std::filesystem::create_directories(root / "assets/notes");
+        std::ofstream(root / "assets/notes/Hello.json") << R"({"type": "Note", "labels": ["greeting"], "_text": "hello"})";
+    }
+    ~WritableContentTest() override { std::filesystem::remove_all(root); }
+
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("content-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(WritableContentTest, SavedFieldsReachTheAssetsFileAndTheNextLoadKeepingTheRest) {
+    {
+        ContentStore store(root);
+        Note* note = store.LoadAsset<Note>("notes/Hello");
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(store.SaveAssetFields(*note, {{"_value", 7.5}}));
+        EXPECT_FALSE(std::filesystem::exists(root / "assets/notes/Hello.json.tmp"));
+    }
+    ContentStore next(root);
+    Note* again = next.LoadAsset<Note>("notes/Hello");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->_value, 7.5f);
+    EXPECT_EQ(again->_text, "hello");
+    EXPECT_EQ(next.KeysWithLabel("greeting"), std::vector<std::string>{"notes/Hello"});
+}
+
+TEST_F(WritableContentTest, AnAssetMadeAtRunTimeHasNoFileToSaveTo) {
+    ContentStore store(root);
+    Note* made = store.CreateAsset<Note>("Made");
+    LogCapture capture;
+    EXPECT_FALSE(store.SaveAssetFields(*made, {{"_value", 1}}));
+    EXPECT_TRUE(capture.Contains("Cannot save the asset 'Made'", spdlog::level::warn));
 }
 
 }  // namespace
