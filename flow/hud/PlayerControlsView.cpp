@@ -40,6 +40,9 @@ void PlayerControlsView::Bind(Movement* movement) {
         if (MovementJoystick* stick = _movementJoystick.Get()) stick->SetMover(mover);
         // The scripted walks of doors and conversations hide the controls while they run.
         _transitionSubscription = mover->Transitioning.Subscribe(this, [this](bool show) { OnTransition(show); });
+        // The HUD lives across loads: hidden in a scene without a player, it comes back with
+        // the next one (unless that player is already on a scripted walk).
+        OnTransition(!mover->Transition());
     }
     if (InteractionButton* primary = _primaryButton.Get()) primary->Bind(nullptr);
     if (InteractionButton* secondary = _secondaryButton.Get()) {

@@ -92,8 +92,9 @@ TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {
     EXPECT_EQ(code, 0) << err;
     EXPECT_TRUE(log.Contains("TRANSITIONING FROM LoadingView TO LoadingView"));
     EXPECT_TRUE(log.Contains("Scene 'CityZone' is active"));
-    // The intro has not been seen on a fresh save, so no default screen replaces the loading view.
-    EXPECT_NE(out.find("Canvas\n  LoadingView\n"), std::string::npos) << out;
+    // Arriving in the city counts as having seen its intro, so the zone HUD follows the loading view.
+    EXPECT_TRUE(log.Contains("TRANSITIONING FROM LoadingView TO ZoneHud"));
+    EXPECT_NE(out.find("Canvas\n  ZoneHud\n"), std::string::npos) << out;
 }
 
 }  // namespace

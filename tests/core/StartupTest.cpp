@@ -143,7 +143,7 @@ TEST_F(StartupTest, AContentServerThatNeverAnswersEndsTheCheckAndTheDownloadInTi
     testsupport::SetFields(Loading(), {{"_checkTimeout", 2.0}});
     LogCapture log;
     Step();  // the start-up scene starts
-    ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+    ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }, kNetworkFrameCap, Pace::Always));
     EXPECT_TRUE(log.Contains("The update check did not finish within 2 s", spdlog::level::err));
     EXPECT_FALSE(Shows("DownloadButton"));
 }

@@ -165,7 +165,8 @@ TEST_F(PlayerControlsTest, ScriptedWalksHideTheControlsAndASceneWithoutAPlayerSt
     Step(2);
     EXPECT_FLOAT_EQ(Alpha("Controls"), 0.0f) << "no player to steer";
     WithPlayer();
-    view->OnTransition(true);
+    EXPECT_FLOAT_EQ(Alpha("Controls"), 1.0f) << "a player arriving brings the controls back";
+    EXPECT_TRUE(driver.CanPress("Controls/Dash"));
     GameObject* spot = GameObject::Create("Door");
     spot->transform()->SetPosition({0, 0, 2});
     mover->gameObject()->GetComponent<Player>()->MoveTo(spot->transform(), true);

@@ -13,6 +13,8 @@
 #include "support/SetFields.h"
 #include "world/character/Movement.h"
 
+#include "support/ServiceDoubles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +32,9 @@ struct LoadStep {
 
 class SceneLoadTest : public flowtest::ShellTest {
 protected:
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
+    testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
+
     SceneLoadTest() {
         Flag("IntroSeen")->Set(true);
         LoadStage();
@@ -44,6 +49,16 @@ protected:
         subs.push_back(View("Hud")->OnVisible.Subscribe([this] { Note("hud shown"); }));
         subs.push_back(Engine().scenes().sceneLoaded.Subscribe([this](engine::Scene* s) { Note("scene " + s->name()); }));
         subs.push_back(Flag("HarbourVisited")->Changed.Subscribe([this] { Note("travel flag"); }));
+    }
+    /// The interactions sent so far.
+    std::vector<std::string> Interactions() const {
+        std::vector<std::string> sent;
+        for (const auto& call : analytics->Events()) {
+            const auto& params = call.fields["params"];
+            if (params.contains("interaction")) sent.push_back(params["interaction"].get<std::string>() + " " +
+                                                               params.value("game_item", ""));
+        }
+        return sent;
     }
     void Note(std::string what) { steps.push_back({std::move(what), Time::time - start}); }
     /// Steps frame by frame, noting when the current scene changes, until the load is over.
@@ -209,15 +224,15 @@ TEST_F(SceneLoadTest, TheCatalogueFindsScenesByEngineNameFirstThenByAssetName) {
 }
 
 TEST_F(SceneLoadTest, UnlockingAllSetsEveryUnlockFlagAndReportsOnlyOnceTheSaveIsBound) {
-    AnalyticsManager::UpdateParam("interaction", "none yet");
+    analytics->JoinCheck();
+    Step();
     Scenes().UnlockContent();
     EXPECT_TRUE(Flag("PinballUnlocked")->Value());
-    EXPECT_EQ(AnalyticsManager::Param("interaction"), "none yet");
+    EXPECT_EQ(Interactions(), std::vector<std::string>{});
     GameServerDataController::PlayerBound.Raise();
     ASSERT_TRUE(StepUntil([this] { return Persistence().Bound(); }, 600));
     Flag("PinballUnlocked")->Set(true);
-    EXPECT_EQ(AnalyticsManager::Param("interaction"), "mini game unlock");
-    EXPECT_EQ(AnalyticsManager::Param("game_item"), "minigame unlock|Pinball");
+    EXPECT_EQ(Interactions(), std::vector<std::string>{"mini game unlock minigame unlock|pinball"});
 }
 
 TEST_F(SceneLoadTest, ATripThroughADoorWithNobodyInItLoadsAtOnceAfterAnnouncingTheTrip) {

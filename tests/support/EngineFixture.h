@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/core/Engine.h"
+#include "engine/net/HttpModule.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,18 @@ protected:
         while (engine::Time::time < end) _engine->Step(dt);
     }
     /// Steps frame by frame until done() holds (tested before each frame) or the cap is hit;
-    /// true when it held. Waits on the network go this way: frames, never sleeps.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = kNetworkFrameCap) {
+    /// true when it held. Waits on the network go this way: frames, never sleeps. While a
+    /// request to the test's local server is in flight the frames take no time, so the game's
+    /// own time-outs never run out because the machine is slow (pass Pace::Always to let time
+    /// run on, for a test of such a time-out).
+    enum class Pace { HoldWhileRequesting, Always };
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = kNetworkFrameCap,
+                   Pace pace = Pace::HoldWhileRequesting) {
+        auto* http = _engine->GetModule<engine::HttpModule>();
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            _engine->Step(kFrame);
+            const bool hold = pace == Pace::HoldWhileRequesting && http && http->InFlight() > 0;
+            _engine->Step(hold ? 0.0f : kFrame);
         }
         return done();
     }
