@@ -7,6 +7,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/presentation/WindowPresenter.h"
 #include "engine/ui/Text.h"
@@ -223,7 +224,10 @@ int GameApp::Loop(bool windowed) {
         if (_engine->HasQuit()) break;
         _engine->Step(kFrame);
         ++frame;
-        if (paced) {
+        // Even a fast run keeps real time while it waits on the network, so the game's own
+        // time-outs do not run out before a server could answer.
+        const auto* http = _engine->GetModule<engine::HttpModule>();
+        if (paced || (http && http->InFlight() > 0)) {
             next += std::chrono::microseconds(16667);
             auto now = std::chrono::steady_clock::now();
             if (next > now) {

@@ -97,5 +97,14 @@ TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {
     EXPECT_NE(out.find("Canvas\n  ZoneHud\n"), std::string::npos) << out;
 }
 
+TEST_F(ScriptCommandsTest, TheFirstLaunchScriptPlaysFromTheStartupSceneIntoTheCity) {
+    int code = RunFile("", testsupport::FixtureContent("scripts") / "first_launch.txt", PRANKELS_CONTENT_DIR);
+    EXPECT_EQ(code, 0) << err;
+    const size_t first = out.find("Player (0.00, 0.00, 0.00)\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("Player (", first + 1), std::string::npos) << "the player walked: " << out;
+    EXPECT_EQ(out.find("Player (0.00, 0.00, 0.00)", first + 1), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace app
