@@ -1,9 +1,14 @@
 #include "world/character/Character.h"
 
+#include "core/audio/AudioManager.h"
+#include "core/audio/SoundSet.h"
+#include "core/effects/VFXManager.h"
+#include "core/effects/VFXSpawn.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "progression/customization/CharacterCustomization.h"
+#include "progression/customization/CharacterDefinition.h"
 #include "world/character/Movement.h"
 
 namespace game {
@@ -53,25 +58,83 @@ void Character::Reaction(CharacterReaction reaction) {
 }
 
 void Character::Talk(bool talking) {
-    if (talking) SetTrigger(kTalk);
+    if (talking) {
+        SetTrigger(kTalk);
+        CharacterDefinition* outfit = Outfit();
+        if (outfit && outfit->DialogueSounds()) PlayMouthSound(outfit->DialogueSounds());
+    }
     if (engine::Animator* animator = _animator.Get()) animator->SetBool(kTalking, talking);
 }
 
-void Character::Laugh() { SetTrigger(kLaugh); }
+void Character::Laugh() {
+    if (!_laughEffect.empty()) {
+        if (VFXManager* effects = VFXManager::Instance.Get()) {
+            engine::Transform* head = _headSpawn ? _headSpawn.Get() : transform();
+            effects->SpawnParticles(head->position(), _laughEffect);
+        }
+    }
+    CharacterDefinition* outfit = Outfit();
+    if (outfit && outfit->LaughSounds()) PlayMouthSound(outfit->LaughSounds());
+    SetTrigger(kLaugh);
+}
+
+void Character::PlayMouthSound(SoundSet* sounds) {
+    StopMouthSound();
+    AudioManager* audio = AudioManager::Instance.Get();
+    AudioUtils* source = audio ? audio->PlaySoundFromSet(sounds) : nullptr;
+    if (!source) return;
+    _mouthAudio = source;
+    _mouthRecycled = source->Recycled.Subscribe(this, [this] {
+        _mouthAudio.Reset();
+        _mouthRecycled.Reset();
+    });
+}
+
+void Character::StopMouthSound() {
+    // Unsubscribe first: the source goes back to the pool and may be someone else's next.
+    AudioUtils* playing = _mouthAudio.Get();
+    _mouthRecycled.Reset();
+    _mouthAudio.Reset();
+    if (playing) playing->Recycle();
+}
 
 void Character::Cheer() { SetTrigger(kReactPositive); }
 
 void Character::CheerFull() { SetTrigger(kPositiveFull); }
 
-void Character::BadReaction() { SetTrigger(kReactNegative); }
+void Character::BadReaction() {
+    SetTrigger(kReactNegative);
+    if (SFXDefinition* alert = _alertSFX.Get()) alert->Play();
+    VFXSpawn* effect = _alertEffect.Get();
+    if (!effect) return;
+    if (engine::Transform* head = _headSpawn.Get()) {
+        effect->SpawnVFX(head);
+    } else {
+        effect->SpawnVFX();
+    }
+}
 
 void Character::Grab() { SetTrigger(kGrab); }
 
 void Character::Interaction() { SetTrigger(kInteraction); }
 
-void Character::DoPoofEffect() {}
+void Character::DoPoofEffect() {
+    VFXSpawn* poof = _poofEffect.Get();
+    if (!poof) return;
+    poof->SpawnVFX();
+    PlayPoofSound();
+}
 
-void Character::DoPoofEffect(const glm::vec3&) {}
+void Character::DoPoofEffect(const glm::vec3& position) {
+    VFXSpawn* poof = _poofEffect.Get();
+    if (!poof) return;
+    poof->SpawnVFX(position);
+    PlayPoofSound();
+}
+
+void Character::PlayPoofSound() {
+    if (SFXDefinition* sound = _poofSFX.Get()) sound->Play();
+}
 
 void Character::ChangeOutfit(CharacterDefinition* outfit) {
     SetTrigger(kChange);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/audio/AudioUtils.h"
+#include "core/audio/SFXDefinition.h"
+#include "core/audio/SoundSet.h"
+#include "core/effects/VFXSpawn.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/events/Subscription.h"
 #include "engine/routines/Routine.h"
 #include "progression/customization/CharacterCustomization.h"
 #include "progression/customization/CharacterReaction.h"
@@ -11,13 +17,15 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 namespace game {
 
 class CharacterDefinition;
-
 /// Every person of the game: the usual way code animates one (reactions, talking, grabbing,
 /// interacting), stuns it through its mover, plays its poof and changes its outfit through
-/// its look component.
+/// its look component. Laughing and talking play mouth noises from the worn outfit, one at a
+/// time: a new one cuts the one still playing.
 class Character : public engine::Component {
 public:
     static constexpr float kOutfitChangeDelay = 0.5f;
@@ -46,6 +54,8 @@ public:
     Movement* GetMovement() const { return _movement.Get(); }
     engine::Animator* GetAnimator() const { return _animator.Get(); }
     CharacterCustomization* GetCustomization() const { return _characterCustomization.Get(); }
+    /// The mouth noise now playing, or null.
+    AudioUtils* MouthAudio() const { return _mouthAudio.Get(); }
 
     void Awake() override;
 
@@ -53,6 +63,11 @@ public:
     void Fields(F& f) {
         Component::Fields(f);
         f("_headSpawn", _headSpawn);
+        f("_laughEffect", _laughEffect);
+        f("_poofEffect", _poofEffect);
+        f("_poofSFX", _poofSFX);
+        f("_alertSFX", _alertSFX);
+        f("_alertEffect", _alertEffect);
     }
     template <class M>
     static void Methods(M& m) {
@@ -71,11 +86,22 @@ public:
 private:
     engine::Routine ChangeOutfitRoutine(engine::Ref<CharacterDefinition> outfit);
     void SetTrigger(const char* name);
+    void PlayMouthSound(SoundSet* sounds);
+    void StopMouthSound();
+    void PlayPoofSound();
 
     engine::Ref<Movement> _movement;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<CharacterCustomization> _characterCustomization;
     engine::Ref<engine::Transform> _headSpawn;
+    /// The laugh's particle template (a prefab key), or empty.
+    std::string _laughEffect;
+    engine::Ref<VFXSpawn> _poofEffect;
+    engine::AssetRef<SFXDefinition> _poofSFX;
+    engine::AssetRef<SFXDefinition> _alertSFX;
+    engine::Ref<VFXSpawn> _alertEffect;
+    engine::Ref<AudioUtils> _mouthAudio;
+    engine::Subscription _mouthRecycled;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "world/character/Movement.h"
 
+#include "core/audio/AudioManager.h"
+#include "core/effects/VFXSpawn.h"
 #include "core/game/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -140,11 +142,13 @@ void Movement::SlowThisFrame(float factor) {
 }
 
 void Movement::PlayFootsteps() {
-    // Footstep sounds come with the audio manager; the distance is kept already.
-    if (!_useMoveSFX || !_currentMovement) return;
+    MovementType* style = _currentMovement.Get();
+    if (!_useMoveSFX || !style || !style->MoveSFX()) return;
     _currentMoveSFXDistance += glm::distance(_lastPosition, transform()->position());
-    float spacing = _currentMovement->MoveSFXDistance();
-    if (spacing > 0.0f && _currentMoveSFXDistance >= spacing) _currentMoveSFXDistance -= spacing;
+    const float spacing = style->MoveSFXDistance();
+    if (spacing <= 0.0f || _currentMoveSFXDistance < spacing) return;
+    _currentMoveSFXDistance -= spacing;
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySoundFromSet(style->MoveSFX());
 }
 
 void Movement::Stun(float duration) {
@@ -235,6 +239,7 @@ void Movement::Pause(bool paused) {
 
 void Movement::Teleport(const glm::vec3& position, const glm::quat& rotation) {
     StopAgent();
+    if (VFXSpawn* puff = _poofEffectSpawn.Get()) puff->SpawnVFX(transform()->position());
     engine::NavMeshAgent* agent = _agent.Get();
     if (agent) agent->SetEnabled(false);
     transform()->SetPositionAndRotation(position, rotation);

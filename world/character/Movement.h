@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/effects/VFXSpawn.h"
 #include "core/utils/InitialTransform.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRef.h"
@@ -23,7 +24,8 @@ namespace game {
 
 /// Moves a person over the nav-mesh through the agent on its own object and feeds the
 /// animator there: the bound config's styles, speed modifiers by source, the stun, the pause
-/// (GameManager.OnPaused), teleports, the move delay and the energy of the secondary style.
+/// (GameManager.OnPaused), teleports with their poof, the move delay, the energy of the
+/// secondary style and the footsteps of the current style.
 class Movement : public engine::Component {
 public:
     static constexpr float kEnergyDrainPerSecond = 30.0f;
@@ -66,6 +68,7 @@ public:
     /// A per-step hook that minigame movers fill and their owners call.
     virtual void Tick() {}
 
+    /// Puffs the spawn effect where the mover stood and restarts the poof object where it lands.
     void Teleport(const glm::vec3& position, const glm::quat& rotation);
     /// Teleports onto the target's pose, ends a stun's hold on the player and finishes any walk.
     void Teleport(engine::Transform* target);
@@ -108,6 +111,7 @@ public:
         f("_slowVfx", _slowVfx);
         f("_stunVfx", _stunVfx);
         f("PoofEffect", _poofEffect);
+        f("PoofEffectSpawn", _poofEffectSpawn);
         f("_useMoveSFX", _useMoveSFX);
         f("MaxEnergy", _maxEnergy);
         f("RechargeRate", _rechargeRate);
@@ -147,6 +151,7 @@ private:
     engine::Ref<engine::GameObject> _slowVfx;
     engine::Ref<engine::GameObject> _stunVfx;
     engine::Ref<engine::GameObject> _poofEffect;
+    engine::Ref<VFXSpawn> _poofEffectSpawn;
     bool _useMoveSFX = false;
     float _maxEnergy = 0.0f;
     float _rechargeRate = 0.0f;

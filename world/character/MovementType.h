@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/audio/SoundSet.h"
 #include "engine/content/Asset.h"
+#include "engine/content/AssetRef.h"
 #include "world/character/MoveType.h"
 
 namespace game {
 
 /// One movement style of a mover (walk, dash, sneak, swim): agent speed and turning, the
-/// animator's playback speed while it is current, and its footstep spacing.
+/// animator's playback speed while it is current, and its footsteps.
 class MovementType : public engine::Asset {
 public:
     float Speed() const { return _speed; }
@@ -15,6 +17,9 @@ public:
     float Acceleration() const { return _acceleration; }
     /// Degrees per second.
     float AngularSpeed() const { return _angularSpeed; }
+    /// Footstep sounds, or none.
+    SoundSet* MoveSFX() const { return _moveSFX.Get(); }
+    /// Distance walked between two footstep sounds.
     float MoveSFXDistance() const { return _moveSFXDistance; }
 
     template <class F>
@@ -25,6 +30,7 @@ public:
         f("_animationSpeed", _animationSpeed);
         f("_acceleration", _acceleration);
         f("_angularSpeed", _angularSpeed);
+        f("_moveSFX", _moveSFX);
         f("_moveSFXDistance", _moveSFXDistance);
     }
 
@@ -34,6 +40,7 @@ private:
     float _animationSpeed = 1.0f;
     float _acceleration = 20.0f;
     float _angularSpeed = 1200.0f;
+    engine::AssetRef<SoundSet> _moveSFX;
     float _moveSFXDistance = 0.5f;
 };
 

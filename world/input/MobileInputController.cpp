@@ -1,6 +1,6 @@
 #include "world/input/MobileInputController.h"
 
-#include "engine/Time.h"
+#include "core/utils/Timer.h"
 #include "engine/core/Transform.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "engine/ui/Image.h"
@@ -89,22 +89,17 @@ glm::vec2 MobileInputController::PointerFor(glm::vec2 value) const {
 
 void MobileInputController::EndDragStep(engine::PointerEventData&) {
     StopReturn();
-    _delayRoutine = StartRoutine(ReturnToCentre(_pointPosition));
+    const glm::vec2 start = _pointPosition;
+    auto timer = qvtools::utils::Timer::Create(kDelay, [this, start](float progress) {
+        _pointPosition = start + (glm::vec2(0.0f) - start) * std::clamp(progress, 0.0f, 1.0f);
+    });
+    _delayRoutine = StartRoutine(timer->Run());
     _dragging = false;
-}
-
-engine::Routine MobileInputController::ReturnToCentre(glm::vec2 start) {
-    double startTime = engine::Time::time;
-    for (;;) {
-        float t = std::clamp(static_cast<float>((engine::Time::time - startTime) / kDelay), 0.0f, 1.0f);
-        _pointPosition = start + (glm::vec2(0.0f) - start) * t;
-        if (t >= 1.0f) co_return;
-        co_await engine::Wait::Frame();
-    }
 }
 
 void MobileInputController::StopReturn() {
     if (_delayRoutine.IsRunning()) StopRoutine(_delayRoutine);
+    _delayRoutine = {};  // lets its timer go back to the pool
 }
 
 void MobileInputController::Update() {

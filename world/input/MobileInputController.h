@@ -13,9 +13,9 @@ namespace game {
 
 /// The on-screen analogue stick: a finger on its background gives a value in the unit circle
 /// (the offset from the centre over the knob's travel, times the sensitivity), the knob and a
-/// stretching line show it, and releasing eases it back to the centre over kDelay seconds. A
-/// press moves the knob at once; each press ends once, whether the finger lifts after a drag
-/// or after a tap.
+/// stretching line show it, and releasing eases it back to the centre over kDelay seconds on
+/// a pooled timer. A press moves the knob at once; each press ends once, whether the finger
+/// lifts after a drag or after a tap.
 class MobileInputController : public engine::Component,
                               public engine::IBeginDragHandler,
                               public engine::IDragHandler,
@@ -67,7 +67,6 @@ protected:
     void SetDragging(bool dragging) { _dragging = dragging; }
 
 private:
-    engine::Routine ReturnToCentre(glm::vec2 start);
     void EndPress(engine::PointerEventData& eventData);
     /// How far the knob can go from the centre along each axis, never 0.
     glm::vec2 KnobTravel() const;

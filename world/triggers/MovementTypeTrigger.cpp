@@ -10,6 +10,7 @@ namespace game {
 ENGINE_COMPONENT(MovementTypeTrigger);
 
 void MovementTypeTrigger::OnTriggerEnter(engine::Collider& other) {
+    TriggerEvent::OnTriggerEnter(other);
     if (!other.CompareTag(kPlayerTag)) return;
     // A collider tagged "Player" without a mover (a prop the player carries) changes nothing.
     Movement* movement = other.gameObject()->GetComponent<Movement>();
@@ -20,7 +21,10 @@ void MovementTypeTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void MovementTypeTrigger::OnTriggerExit(engine::Collider& other) {
-    if (!other.CompareTag(kPlayerTag)) return;
+    TriggerEvent::OnTriggerExit(other);
+    if (!other.CompareTag(kPlayerTag) || !_movement) return;
+    // Only the mover the zone switched goes back; a prop leaving leaves the player as it is.
+    if (other.gameObject()->GetComponent<Movement>() != _movement.Get()) return;
     Restore();
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/content/AssetRef.h"
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "world/character/Movement.h"
 #include "world/character/MovementConfig.h"
+#include "world/triggers/TriggerEvent.h"
 
 namespace game {
 
-
 /// A zone that gives the player's mover its own movement config (speeds, styles, energy)
 /// while the player is inside. Leaving, or the zone switching off with the player inside,
-/// binds the mover's base config, whatever was bound before entering.
-class MovementTypeTrigger : public engine::Component {
+/// binds that mover's base config, whatever was bound before entering. Its lists and tag work
+/// as on any trigger volume; the switch itself is for movers tagged "Player" only.
+class MovementTypeTrigger : public TriggerEvent {
 public:
     static constexpr const char* kPlayerTag = "Player";
 
@@ -24,7 +24,7 @@ public:
 
     template <class F>
     void Fields(F& f) {
-        Component::Fields(f);
+        TriggerEvent::Fields(f);
         f("MovementType", _movementType);
     }
 
