@@ -1,5 +1,7 @@
+#include "core/effects/VFXSpawn.h"
 #include "core/game/GameManager.h"
 #include "engine/Time.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/navigation/FlatPlaneNavMeshBackend.h"
 #include "support/PlayerWorld.h"
 #include "world/character/ModifiedStat.h"
@@ -109,6 +111,44 @@ TEST_F(MovementTest, TeleportingOntoATargetEndsTheStunsHoldOnBodyAndAnimator) {
     EXPECT_FALSE(mover->Stunned());
     EXPECT_FALSE(Anim()->GetBool("Stunned"));
     EXPECT_EQ(At(mover), glm::vec3(3, 0, 4));
+}
+
+TEST_F(MovementTest, AFootstepSoundsEachStepLengthWalkedAndTheRestCarriesOver) {
+    SoundAndEffects();
+    BaseMovement* quiet = Walker();
+    testsupport::SetFields(*mover, {{"_useMoveSFX", true}});
+    for (int i = 0; i < 8; ++i) {
+        mover->Agent()->Warp(At(mover) + glm::vec3(0.375f, 0, 0));
+        quiet->Agent()->Warp(At(quiet) + glm::vec3(0.375f, 0, 0));
+        Step();
+    }
+    EXPECT_EQ(Playing("Step"), 6u) << "3 units at 0.5 a step, the rest of each frame kept for the next, "
+                                       "and nothing from the walker without footsteps";
+
+    mover->Teleport({20, 0, 0}, glm::quat(1, 0, 0, 0));
+    Step(2);
+    EXPECT_EQ(Playing("Step"), 6u) << "a teleport is no walk";
+
+    mover->UseSecondaryMovement(true);
+    for (int i = 0; i < 4; ++i) {
+        mover->Agent()->Warp(At(mover) + glm::vec3(0.375f, 0, 0));
+        Step();
+    }
+    EXPECT_EQ(Playing("Step"), 6u) << "the dash has no footstep sounds";
+}
+
+TEST_F(MovementTest, ATeleportPuffsWhereTheMoverStoodAndRestartsThePoofWhereItLands) {
+    SoundAndEffects();
+    ParticleSystem* appear = Child("Appear")->GetComponent<ParticleSystem>();
+    StepSeconds(1.0);
+    ASSERT_FALSE(appear->isPlaying()) << "the poof played at creation is over";
+    mover->Agent()->Warp({1, 0, 0});
+    mover->Teleport({20, 0, 0}, glm::quat(1, 0, 0, 0));
+    ParticleSystem* vanish = Child("Vanish")->GetComponent<VFXSpawn>()->spawnedSystem();
+    ASSERT_NE(vanish, nullptr);
+    EXPECT_EQ(vanish->transform()->position(), glm::vec3(1, 0, 0));
+    EXPECT_TRUE(appear->isPlaying());
+    EXPECT_EQ(appear->transform()->position(), glm::vec3(20, 0, 0));
 }
 
 TEST_F(MovementTest, TheSecondaryStyleBurnsEnergyOnGameTimeAndIsRefusedUntilFullAgain) {
