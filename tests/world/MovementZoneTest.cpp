@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace game;
 
@@ -75,6 +78,32 @@ TEST_F(MovementZoneTest, OnlyAMoverTaggedPlayerIsSwitched) {
     Place(npc, 5.0f);
     EXPECT_FALSE(zone->Active());
     EXPECT_EQ(npc->GetMovementConfig(), Config("PlayerMovement"));
+}
+
+TEST_F(MovementZoneTest, TheZoneRaisesItsListsForItsTagAndSwitchesBackOnlyTheMoverItSwitched) {
+    std::vector<std::string> log;
+    zone->TriggerEnter.AddListener([&] { log.push_back("enter"); });
+    zone->TriggerExit.AddListener([&] { log.push_back("exit"); });
+    Place(mover, 5.0f);
+    GameObject* crate = GameObject::Create("Crate");
+    crate->SetTag("Player");
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    crate->transform()->SetPosition({5, 1, 0});
+    Step(2);
+    crate->transform()->SetPosition({5, 1, 9});
+    Step(2);
+    EXPECT_TRUE(zone->Active()) << "a prop tagged Player leaving leaves the player switched";
+    EXPECT_EQ(mover->GetMovementConfig(), Config("WaterMovement"));
+    Place(mover, 9.0f);
+    EXPECT_FALSE(zone->Active());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "enter", "exit", "exit"}));
+
+    log.clear();
+    testsupport::SetFields(*zone, {{"TagOverride", true}, {"Tag", "NPC"}});
+    Place(mover, 5.0f);
+    EXPECT_TRUE(log.empty()) << "the lists follow the zone's tag";
+    EXPECT_EQ(mover->GetMovementConfig(), Config("WaterMovement")) << "the switch is for the player whatever the tag";
 }
 
 TEST_F(MovementZoneTest, APositionZoneHandsOutItsOwnListWhenThePlayerEnters) {
