@@ -1,3 +1,4 @@
+#include "core/utils/Timer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/UiInput.h"
@@ -151,6 +152,24 @@ TEST_F(StickTest, ANewDragDuringTheReturnStopsItAtOnce) {
     EXPECT_NEAR(stick->PointPosition().x, 0.25f, 1e-5f) << "no leftover return pulls the knob away";
     EXPECT_EQ(log->Count("start"), 2u);
     EXPECT_EQ(log->Count("end"), 1u);
+}
+
+TEST_F(StickTest, EachReturnBorrowsAPooledTimerAndGivesItBackWhenItEndsOrIsCut) {
+    using qvtools::utils::Timer;
+    Timer::ClearPool();
+    MoveStick();
+    Step();
+    DragTo({450, 300});
+    Input().PointerUp({450, 300});
+    EXPECT_EQ(Timer::PooledCount(), 0u);
+    StepSeconds(0.4);
+    EXPECT_EQ(Timer::PooledCount(), 1u) << "back once the knob is home";
+
+    DragTo({450, 300});
+    Input().PointerUp({450, 300});
+    EXPECT_EQ(Timer::PooledCount(), 0u) << "the next release takes it again";
+    DragTo({375, 300});
+    EXPECT_EQ(Timer::PooledCount(), 1u) << "a return cut short by a new drag gives it back";
 }
 
 TEST_F(StickTest, ASwitchedOffStickFollowsTheFingerButPassesNothingOn) {
