@@ -1,7 +1,11 @@
 #include "core/analytics/AnalyticsManager.h"
+#include "core/audio/AudioManager.h"
 #include "core/flags/Currency.h"
 #include "core/save/UniqueKeyCheck.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/util/Base64.h"
 #include "engine/util/PercentEncoding.h"
@@ -67,6 +71,22 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
     EXPECT_EQ(saved.GameFlagDatas.size(), 12u);
+}
+
+TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
+    ASSERT_NE(Engine().content().Instantiate("GAME MANAGER"), nullptr);
+    GameObject* player = Engine().content().Instantiate("Player");
+    ASSERT_NE(player, nullptr);
+    Step();
+    for (int i = 0; i < 4; ++i) {
+        player->transform()->SetPosition(player->transform()->position() + glm::vec3(0.25f, 0, 0));
+        Step();
+    }
+    size_t steps = 0;
+    for (const auto& handle : AudioManager::Instance->activeAudio()) {
+        if (handle && handle->audioSource()->isPlaying()) ++steps;
+    }
+    EXPECT_EQ(steps, 2u) << "a metre at half a metre a step";
 }
 
 TEST_F(GameContentTest, TheShippedContentIsSound) {
