@@ -22,6 +22,7 @@
 namespace game {
 
 class CharacterDefinition;
+
 /// Every person of the game: the usual way code animates one (reactions, talking, grabbing,
 /// interacting), stuns it through its mover, plays its poof and changes its outfit through
 /// its look component. Laughing and talking play mouth noises from the worn outfit, one at a
