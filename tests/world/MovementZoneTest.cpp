@@ -30,6 +30,16 @@ protected:
         mover = Walker();
         Step();
     }
+    /// A collider tagged "Player" with no mover, put inside the zone.
+    GameObject* PlayerTaggedProp() {
+        GameObject* crate = GameObject::Create("Crate");
+        crate->SetTag("Player");
+        crate->AddComponent<BoxCollider>();
+        crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        crate->transform()->SetPosition({5, 1, 0});
+        Step(2);
+        return crate;
+    }
     void Place(Movement* m, float x) {
         m->Agent()->Warp({x, 0, 0});
         Step(2);
@@ -65,12 +75,7 @@ TEST_F(MovementZoneTest, SwitchingTheZoneOffWithThePlayerInsideRestoresAtOnce) {
 }
 
 TEST_F(MovementZoneTest, OnlyAMoverTaggedPlayerIsSwitched) {
-    GameObject* crate = GameObject::Create("Crate");
-    crate->SetTag("Player");
-    crate->AddComponent<BoxCollider>();
-    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    crate->transform()->SetPosition({5, 1, 0});
-    Step(2);
+    PlayerTaggedProp();
     EXPECT_FALSE(zone->Active()) << "a collider tagged Player without a mover changes nothing";
 
     BaseMovement* npc = Walker({-5, 0, 0});
@@ -85,12 +90,7 @@ TEST_F(MovementZoneTest, TheZoneRaisesItsListsForItsTagAndSwitchesBackOnlyTheMov
     zone->TriggerEnter.AddListener([&] { log.push_back("enter"); });
     zone->TriggerExit.AddListener([&] { log.push_back("exit"); });
     Place(mover, 5.0f);
-    GameObject* crate = GameObject::Create("Crate");
-    crate->SetTag("Player");
-    crate->AddComponent<BoxCollider>();
-    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    crate->transform()->SetPosition({5, 1, 0});
-    Step(2);
+    GameObject* crate = PlayerTaggedProp();
     crate->transform()->SetPosition({5, 1, 9});
     Step(2);
     EXPECT_TRUE(zone->Active()) << "a prop tagged Player leaving leaves the player switched";
