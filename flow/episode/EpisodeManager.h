@@ -12,6 +12,12 @@ class EpisodeManager : public Singleton<EpisodeManager> {
 public:
     /// True while an episode is being recorded.
     bool EpisodeMode() const { return _episodeMode; }
+    /// Round index: 0 to 2 the minigames, 3 the punishment.
+    int Round() const { return _currentIndex; }
+
+    /// Turns the mode on at its first round and counts the play. Picking the rounds, the reel
+    /// and the camera battery come with the episode screens.
+    void StartEpisode();
 
     /// The saved state of the mode: when the camera battery is charged again.
     struct Data {
@@ -27,6 +33,7 @@ public:
 
 private:
     bool _episodeMode = false;
+    int _currentIndex = 0;
 };
 
 }  // namespace game

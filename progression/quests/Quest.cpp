@@ -1,12 +1,17 @@
 #include "progression/quests/Quest.h"
 
 #include "engine/serialization/TypeRegistry.h"
+#include "flow/scenes/SceneInfo.h"
 
 namespace game {
 
 ENGINE_ASSET(Quest);
 
-// Quests hold no steps yet, so there is no objective to meet.
+SceneInfo* Quest::ChallengeLocation() const { return _challengeLocation.Get(); }
+
+const QuestStep* Quest::CurrentQuestStep() const { return _currentStep < _steps.size() ? &_steps[_currentStep] : nullptr; }
+
+// Steps carry no objectives yet, so there is no flag to meet.
 void Quest::Complete() {}
 
 void Quest::CompleteStep() {}

@@ -9,11 +9,20 @@
 
 namespace game {
 
+class SceneInfo;
+
 /// Keeps every quest of the game and the player's progress through them. Lives under the
 /// persistent game root; its own static Instance keeps the first copy.
 class QuestManager : public engine::Component {
 public:
     static inline engine::Ref<QuestManager> Instance;
+
+    /// Every quest labelled "default", in load order.
+    std::vector<Quest*> allQuests() const;
+    /// Quests of any kind whose challenge location is exactly the scene.
+    int GetSceneQuestsCount(const SceneInfo* scene) const;
+    /// Those of them that are completed.
+    int GetCompletedSceneQuestsCount(const SceneInfo* scene) const;
 
     /// The world quest under way: the one at the chain's current index; none once the index
     /// has run past the chain's end.
@@ -22,6 +31,9 @@ public:
     void Awake() override;
 
 private:
+    void LoadQuests();
+
+    std::vector<engine::Ref<Quest>> _allQuests;
     /// The ordered world-quest chain and how far the player has come along it.
     std::vector<engine::Ref<Quest>> _worldQuests;
     size_t _worldQuestIndex = 0;

@@ -27,7 +27,7 @@ constexpr float kMaxRayDistance = 100000.0f;
 // Bodies this slow for Bullet's sleep delay go to sleep.
 constexpr float kSleepThreshold = 0.2f;
 
-enum EventKind { kTriggerEnter, kTriggerExit, kCollisionEnter, kCollisionExit };
+enum EventKind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionExit };
 
 // The platform averages friction and bounciness of the two surfaces; Bullet multiplies.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -682,6 +682,7 @@ void PhysicsWorld::Diff() {
             QueueEvent(_touching[j].trigger ? kTriggerExit : kCollisionExit, _touching[j]);
             ++j;
         } else {
+            if (_current[i].trigger) QueueEvent(kTriggerStay, _current[i]);
             ++i;
             ++j;
         }
@@ -778,6 +779,9 @@ void PhysicsWorld::DeliverOne(const Event& e) {
         switch (e.kind) {
             case kTriggerEnter:
                 SendToSide(self, other, [](Component& c, Collider& o) { c.OnTriggerEnter(o); });
+                break;
+            case kTriggerStay:
+                SendToSide(self, other, [](Component& c, Collider& o) { c.OnTriggerStay(o); });
                 break;
             case kTriggerExit:
                 SendToSide(self, other, [](Component& c, Collider& o) { c.OnTriggerExit(o); });

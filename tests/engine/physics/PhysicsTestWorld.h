@@ -24,6 +24,9 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override { Write("TriggerEnter", other); }
     void OnTriggerExit(engine::Collider& other) override { Write("TriggerExit", other); }
+    void OnTriggerStay(engine::Collider& other) override {
+        if (logStay) Write("TriggerStay", other);
+    }
     void OnCollisionEnter(const engine::Collision& c) override {
         lastSpeed = c.relativeSpeed();
         Write("CollisionEnter", *c.collider());
@@ -33,6 +36,7 @@ public:
         if (log && logFixedUpdate) log->push_back(gameObject()->name() + " FixedUpdate");
     }
     bool logFixedUpdate = false;
+    bool logStay = false;
 
 private:
     void Write(const char* hook, engine::Collider& other) {

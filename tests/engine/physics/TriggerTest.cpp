@@ -136,6 +136,26 @@ TEST_F(TriggerTest, DisablingOrDestroyingAColliderInsideSendsNoExitAndEnablingSe
     EXPECT_EQ(CountOf(log, "Walker TriggerExit Zone"), 0u);
 }
 
+TEST_F(TriggerTest, APairStaysOnEveryStepBetweenItsEnterAndItsExitAndNotOnceAColliderIsOff) {
+    GameObject* zone = Zone();
+    zone->GetComponent<physicstest::HookLog>()->logStay = true;
+    GameObject* walker = Walker(0.0f);
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"Zone TriggerEnter Player", "Walker TriggerEnter Zone"}));
+    Steps(4);
+    EXPECT_EQ(CountOf(log, "Zone TriggerStay Player"), 4u);
+    walker->GetComponent<CapsuleCollider>()->SetEnabled(false);
+    Steps(3);
+    EXPECT_EQ(CountOf(log, "Zone TriggerStay Player"), 4u);
+    walker->GetComponent<CapsuleCollider>()->SetEnabled(true);
+    log.clear();
+    Walk(walker, 40);  // out the far side
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Zone TriggerEnter Player");
+    EXPECT_EQ(log.back(), "Walker TriggerExit Zone");
+    EXPECT_EQ(log[log.size() - 2], "Zone TriggerExit Player") << "no stay on the step that leaves";
+}
+
 TEST_F(TriggerTest, DisablingTheVolumeItselfSendsNoExitEither) {
     GameObject* zone = Zone();
     Walker(0.0f);
