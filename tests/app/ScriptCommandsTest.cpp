@@ -97,6 +97,17 @@ TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {
     EXPECT_NE(out.find("Canvas\n  ZoneHud\n"), std::string::npos) << out;
 }
 
+TEST_F(ScriptCommandsTest, TheDoorScriptWalksIntoTheSandboxAndBackToTheCitysDoor) {
+    engine::LogCapture log;
+    int code = RunFile("CityZone", testsupport::FixtureContent("scripts") / "door_trip.txt", PRANKELS_CONTENT_DIR);
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_TRUE(log.Contains("Scene 'Sandbox' is active"));
+    // Each arrival stands at the Exit of the door back: the sandbox's city door, then the city's.
+    const size_t sandbox = out.find("Player (6.00, 0.00, 0.00)\n");
+    ASSERT_NE(sandbox, std::string::npos) << out;
+    EXPECT_NE(out.find("Player (0.00, 0.00, -18.00)\n", sandbox), std::string::npos) << out;
+}
+
 TEST_F(ScriptCommandsTest, TheFirstLaunchScriptPlaysFromTheStartupSceneIntoTheCity) {
     int code = RunFile("", testsupport::FixtureContent("scripts") / "first_launch.txt", PRANKELS_CONTENT_DIR);
     EXPECT_EQ(code, 0) << err;
