@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// A decimal number like .NET's System.Decimal: an integer mantissa below 2^96 in magnitude
+/// A 128-bit decimal number: an integer mantissa below 2^96 in magnitude
 /// and a scale of 0..28 fraction digits. The scale is kept as written ("1.50" stays "1.50")
 /// while comparison goes by value (1.5 == 1.50). There is no negative zero.
 class Decimal {

@@ -13,7 +13,7 @@ public:
     /// A new random (version 4) GUID.
     static std::string NewText();
 
-    /// The text of 16 bytes read the way .NET's Guid(byte[]) reads them: the first three
+    /// The text of 16 bytes in the mixed-endian GUID layout: the first three
     /// groups are little-endian integers (bytes reversed), the last two are in order.
     static std::string FromBytes(const std::array<uint8_t, 16>& bytes);
 
