@@ -153,6 +153,61 @@ TEST_F(ServerUploadTest, TheSaveUploadCarriesTheKnownRecordsTheLookAndTheOwnedIt
     EXPECT_EQ(LastConnected(), "true");
 }
 
+struct FailedPostCase {
+    std::string name;
+    std::string path;
+    int status;
+    std::string reply;
+    std::string error;
+};
+
+void PrintTo(const FailedPostCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedPostTest : public ServerUploadTest, public ::testing::WithParamInterface<FailedPostCase> {};
+
+TEST_P(FailedPostTest, AFailedPostKeepsItsQueueForTheNextBindAndTheSaveLeavesOutRecordsWithoutAnId) {
+    const FailedPostCase& c = GetParam();
+    const std::string path = kPlayerPath + c.path;
+    server.Post(path, LocalHttpServer::Reply(c.status, c.reply));
+    LogCapture log;
+    auto answered = [&log](const char* success, const char* failure) {
+        return log.Contains(success) || log.Contains(failure, spdlog::level::err);
+    };
+    MakeRoot();
+    ASSERT_TRUE(StepUntil([&] { return answered("GAME SERVER - Flags Updated", "GAME SERVER - ERROR: "); }));
+    for (const auto& quest : Persistence().GameData().QuestDatas) Client().AddQuest(quest);
+    Client().AddQuestsToAccount();
+    ASSERT_TRUE(StepUntil([&] { return answered("GAME SERVER - QUESTS Updated", "GAME SERVER - QUESTS ERROR: "); }));
+    EXPECT_TRUE(log.Contains(c.error, spdlog::level::err)) << c.error;
+    EXPECT_EQ(introSeen->GameFlagData()->_id, c.path == "/flags" ? "" : "f2");
+    EXPECT_EQ(Persistence().GameData().QuestDatas[1]->Id, c.path == "/quests" ? "" : "q2");
+
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return !LastConnected().empty(); }));
+    const std::string body = server.RequestsTo(kPlayerPath).back().body;
+    EXPECT_EQ(body.find("IntroSeen") != std::string::npos, c.path != "/flags");
+    EXPECT_EQ(body.find("Login1") != std::string::npos, c.path != "/quests");
+
+    // Nothing is retried within the launch; the next bind posts the kept queue again.
+    EXPECT_EQ(server.RequestsTo(path).size(), 1u);
+    if (c.path == "/flags") {
+        Client().AddFlagsToAccount();
+    } else {
+        Client().AddQuestsToAccount();
+    }
+    ASSERT_TRUE(StepUntil([&] { return server.RequestsTo(path).size() == 2u; }));
+    EXPECT_EQ(server.RequestsTo(path)[1].body, server.RequestsTo(path)[0].body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posts, FailedPostTest,
+    ::testing::Values(
+        FailedPostCase{"FlagPostRefused", "/flags", 500, "", "GAME SERVER - ERROR: HTTP/1.1 500 Internal Server Error"},
+        FailedPostCase{"FlagReplyUnreadable", "/flags", 200, "<html>busy</html>", "GAME SERVER - ERROR: the reply is not JSON"},
+        FailedPostCase{"QuestPostRefused", "/quests", 503, "",
+                       "GAME SERVER - QUESTS ERROR: HTTP/1.1 503 Service Unavailable"}),
+    [](const auto& info) { return info.param.name; });
+
 struct OutcomeCase {
     std::string name;
     int fetchStatus;
