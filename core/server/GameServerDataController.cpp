@@ -204,7 +204,10 @@ bool GameServerDataController::TakeAccount(const std::string& body) {
         return false;
     }
     _playerData = std::move(account);
-    _accountReceived = true;
+    // A record without a player is no account: neither post runs, and a save upload over it
+    // would wipe the server's flags and currency.
+    _accountReceived = !_playerData.playerId.empty();
+    if (!_accountReceived) Log::Warn("GAME SERVER - The account record holds no playerId; nothing is uploaded in this launch");
     return true;
 }
 

@@ -52,7 +52,8 @@ public:
     game::PlayerData& PlayerData() { return _playerData; }
     /// The server player id in use: Base64 of the sign-in account id; empty without one.
     const std::string& PlayerID() const { return _playerId; }
-    /// True once this launch's fetch or create was answered with a readable account record.
+    /// True once this launch's fetch or create was answered with a readable account record
+    /// that names its player.
     bool AccountReceived() const { return _accountReceived; }
 
     /// Starts the sign-in: stores the account's id under "PlayerID" (empty when sign-in fails
@@ -74,9 +75,9 @@ public:
     /// Posts the queued quest records the server lacks; the reply's ids go back into them.
     void AddQuestsToAccount();
     /// Uploads the save (PUT) unless on the start-up scene, before the bind or without a
-    /// player id. After a failed account step in this launch nothing is sent and
-    /// "LastConnectedToServer" becomes "false", so the server's currency is never overwritten
-    /// with an empty record.
+    /// player id. After a failed account step in this launch (or a record without a player)
+    /// nothing is sent and "LastConnectedToServer" becomes "false", so the server's currency
+    /// is never overwritten with an empty record.
     void SaveDataToServer();
 
     template <class F>

@@ -187,6 +187,7 @@ TEST_P(FailedPostTest, AFailedPostKeepsItsQueueForTheNextBindAndTheSaveLeavesOut
     const std::string body = server.RequestsTo(kPlayerPath).back().body;
     EXPECT_EQ(body.find("IntroSeen") != std::string::npos, c.path != "/flags");
     EXPECT_EQ(body.find("Login1") != std::string::npos, c.path != "/quests");
+    EXPECT_EQ(log.Contains("Quest is missing an Id: Login1"), c.path == "/quests");
 
     // Nothing is retried within the launch; the next bind posts the kept queue again.
     EXPECT_EQ(server.RequestsTo(path).size(), 1u);
@@ -213,6 +214,8 @@ struct OutcomeCase {
     int fetchStatus;
     int putStatus;
     size_t puts;
+    /// The fetch's reply; empty takes the account (200) or nothing.
+    std::string fetchBody = "";
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
@@ -221,7 +224,8 @@ class UploadOutcomeTest : public ServerUploadTest, public ::testing::WithParamIn
 
 TEST_P(UploadOutcomeTest, LastConnectedToServerTellsWhetherTheServerHasThisSave) {
     const OutcomeCase& c = GetParam();
-    server.Get(kPlayerPath, LocalHttpServer::Reply(c.fetchStatus, c.fetchStatus == 200 ? kAccount : ""));
+    const std::string fetchBody = !c.fetchBody.empty() ? c.fetchBody : c.fetchStatus == 200 ? kAccount : "";
+    server.Get(kPlayerPath, LocalHttpServer::Reply(c.fetchStatus, fetchBody));
     server.Put(kPlayerPath, LocalHttpServer::Reply(c.putStatus, "{}"));
     Launch();
     Save();
@@ -233,7 +237,9 @@ TEST_P(UploadOutcomeTest, LastConnectedToServerTellsWhetherTheServerHasThisSave)
 INSTANTIATE_TEST_SUITE_P(Outcomes, UploadOutcomeTest,
                          ::testing::Values(OutcomeCase{"Saved", 200, 200, 1}, OutcomeCase{"Refused", 200, 500, 1},
                                            // An empty account record would overwrite the server's currency.
-                                           OutcomeCase{"NoAccountThisLaunch", 500, 200, 0}),
+                                           OutcomeCase{"NoAccountThisLaunch", 500, 200, 0},
+                                           // Readable, but an account record without a player is no account.
+                                           OutcomeCase{"ARecordWithoutAPlayer", 200, 200, 0, R"({"currency":{"coins":0}})"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ServerUploadTest, AnUploadStillInFlightWhenTheQuitGraceEndsLeavesFalse) {
