@@ -18,7 +18,7 @@ public:
     /// the device's unique identifier, so it survives a data reset on the same device.
     static std::string UserId();
     /// The user id of a device identifier: the GUID text of the MD5 digest of its UTF-8 bytes,
-    /// read as .NET reads a GUID from bytes ("abc" gives "98500190-d23c-b04f-d696-3f7d28e17f72").
+    /// with the first three groups byte-reversed ("abc" gives "98500190-d23c-b04f-d696-3f7d28e17f72").
     static std::string MakeUserId(const std::string& deviceIdentifier);
 
     void SubscribeToEmailList(const std::string& email);
