@@ -13,6 +13,7 @@
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/TypeRegistry.h"
 #include "flow/scenes/SceneTransitionManager.h"
+#include "world/pickups/CollectionManager.h"
 
 #include <unordered_set>
 
@@ -157,7 +158,12 @@ engine::Routine GamePersistence::BindRoutine() {
 }
 
 void GamePersistence::BindSceneData() {
-    // Pickups and zone content bind here once their managers exist.
+    if (CollectionManager* collection = CollectionManager::Instance.Get()) {
+        collection->Bind(_gameData->PickupDatas);
+    } else {
+        engine::Log::Error("No CollectionManager is running; the pickups of the scene are not bound to the save");
+    }
+    // Zone content binds here once its manager exists.
 }
 
 void GamePersistence::SaveGame() {

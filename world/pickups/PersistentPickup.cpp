@@ -1,0 +1,32 @@
+#include "world/pickups/PersistentPickup.h"
+
+#include "core/save/UniqueKey.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_COMPONENT(PersistentPickup);
+
+std::string PersistentPickup::Key() const {
+    const std::string& name = gameObject()->name();
+    if (const UniqueKey* key = gameObject()->GetComponentInParent<UniqueKey>()) return key->Id() + " - " + name;
+    return "ERROR- " + transform()->root()->gameObject()->name() + " - " + name;
+}
+
+void PersistentPickup::Bind(std::shared_ptr<CollectibleData> record) {
+    _data = std::move(record);
+    if (Collected()) gameObject()->SetActive(false);
+}
+
+void PersistentPickup::Reset() {
+    if (_data) _data->Collected = false;
+    Pickup::Reset();
+}
+
+void PersistentPickup::OnTriggerEnter(engine::Collider& other) {
+    if (TakeBy(other) && _data) _data->Collected = true;
+}
+
+}  // namespace game
