@@ -10,6 +10,7 @@
 #include "support/EngineFixture.h"
 #include "support/SetFields.h"
 #include "support/TempDataDirectory.h"
+#include "world/pickups/CollectionManager.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ protected:
         root->AddComponent<game::SceneTransitionManager>();
         root->AddComponent<game::GameServerDataController>();
         root->AddComponent<game::FlagManager>();
+        root->AddComponent<game::CollectionManager>();
         auto* persistence = root->AddComponent<game::GamePersistence>();
         SetFields(*persistence, {{"DataVersion", dataVersion}});
         return root;
