@@ -102,6 +102,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::UnloadActive() {
     for (auto& module : _engine.Modules()) module->SceneUnloading(*_active);
     DestroyRoots(*_active);
+    sceneUnloaded.Raise(_active.get());
     _active.reset();
 }
 

@@ -64,6 +64,9 @@ public:
 
     /// Raised when a new scene has become active, before its load reports done.
     Event<Scene*> sceneLoaded;
+    /// Raised when a load has replaced the active scene, once its objects are destroyed and
+    /// before the new scene is built (never on quit).
+    Event<Scene*> sceneUnloaded;
 
     /// Destroys every scene's objects (quit and engine teardown).
     void UnloadAll();

@@ -34,7 +34,7 @@ void TimerElement::Hide() { SetShown(false); }
 
 void TimerElement::SetShown(bool shown) {
     if (WaypointEntity* marker = _waypointEntity.Get()) {
-        marker->Enable(shown);
+        marker->SetEnabled(shown);
     } else if (_fill) {
         gameObject()->SetActive(shown);
     }

@@ -18,7 +18,7 @@ void QuestManager::Awake() {
 }
 
 Quest* QuestManager::CurrentWorldQuest() const {
-    return _worldQuestIndex < _worldQuests.size() ? _worldQuests[_worldQuestIndex].Get() : nullptr;
+    return _worldQuestIndex < _worldQuestOrder.size() ? _worldQuestOrder[_worldQuestIndex].Get() : nullptr;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "progression/quests/Quest.h"
@@ -30,12 +31,18 @@ public:
 
     void Awake() override;
 
+    template <class F>
+    void Fields(F& f) {
+        Component::Fields(f);
+        f("_WorldQuestOrder", _worldQuestOrder);
+    }
+
 private:
     void LoadQuests();
 
     std::vector<engine::Ref<Quest>> _allQuests;
-    /// The ordered world-quest chain and how far the player has come along it.
-    std::vector<engine::Ref<Quest>> _worldQuests;
+    /// The ordered world-quest chain (authored) and how far the player has come along it.
+    std::vector<engine::AssetRef<Quest>> _worldQuestOrder;
     size_t _worldQuestIndex = 0;
 };
 

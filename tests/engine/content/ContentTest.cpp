@@ -211,18 +211,21 @@ TEST_F(ContentTest, AsyncRequestsCompleteOnALaterFrameOrOnWait) {
     EXPECT_NE(inst->WaitForCompletion(), nullptr);
 }
 
-TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseLoadedFirst) {
+TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseUnloadedThenLoadedFirst) {
     Engine().scenes().LoadSceneNow("Second");
     GameObject* keeper = GameObject::Create("Keeper");
     Engine().scenes().DontDestroyOnLoad(keeper);
     Ref<GameObject> second = ProbeAt("SecondRoot")->gameObject();
     std::vector<std::string> events;
     auto op = Engine().scenes().LoadSceneAsync("Main");
+    auto unloaded = Engine().scenes().sceneUnloaded.Subscribe([&](Scene* s) {
+        events.push_back(s->name() + (second ? " unloaded with its objects" : " unloaded"));
+    });
     auto sub = Engine().scenes().sceneLoaded.Subscribe([&](Scene* s) {
         events.push_back(s->name() + (op->IsDone() ? " done" : " not done"));
     });
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"Main not done"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Second unloaded", "Main not done"}));
     EXPECT_TRUE(op->IsDone());
     EXPECT_FALSE(second);
     EXPECT_EQ(keeper->scene(), Engine().scenes().DontDestroyOnLoadScene());
