@@ -25,8 +25,8 @@ public:
     /// The marker is clamped to this many body widths inside the edges.
     static constexpr float kEdgeBodyWidths = 2.0f;
     static constexpr float kQuestScale = 1.2f;
-    /// Beyond this horizontal distance, a target behind the player is placed by a point far
-    /// below it, which lands it on the lower edge rather than mirrored onto the screen.
+    /// A target off the band, behind the player and beyond this horizontal distance is placed
+    /// by the point at this height under it: its own point, behind the camera, projects mirrored.
     static constexpr float kFarBehindDistance = 20.0f;
     static constexpr float kFarBehindHeight = -30.0f;
     static constexpr const char* kNamePrefix = "[ Waypoint UI ] ";
