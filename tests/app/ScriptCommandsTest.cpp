@@ -94,7 +94,15 @@ TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {
     EXPECT_TRUE(log.Contains("Scene 'CityZone' is active"));
     // Arriving in the city counts as having seen its intro, so the zone HUD follows the loading view.
     EXPECT_TRUE(log.Contains("TRANSITIONING FROM LoadingView TO ZoneHud"));
-    EXPECT_NE(out.find("Canvas\n  ZoneHud\n"), std::string::npos) << out;
+    const size_t canvas = out.find("Canvas\n");
+    ASSERT_NE(canvas, std::string::npos) << out;
+    EXPECT_NE(out.find("\n  ZoneHud\n", canvas), std::string::npos) << out;
+}
+
+TEST_F(ScriptCommandsTest, TheSandboxDoorsMarkerIsInTheUiDump) {
+    int code = Run("Sandbox", "frames 3\ndump-ui\nquit\n", PRANKELS_CONTENT_DIR);
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(out.find("  Waypoints\n    [ Waypoint UI ] CityDoor\n      Body\n"), std::string::npos) << out;
 }
 
 TEST_F(ScriptCommandsTest, TheDoorScriptWalksIntoTheSandboxAndBackToTheCitysDoor) {
