@@ -47,10 +47,13 @@ public:
         m("SetInteractable", &InteractionBehaviour::SetInteractable);
     }
 
+protected:
+    /// The cooldown's clock; openables time their hold on it too.
+    float _timer = 0.0f;
+
 private:
     engine::AssetRef<game::InteractionType> _interactionType;
     float _cooldown = 0.0f;
-    float _timer = 0.0f;
     bool _interactable = true;
 };
 

@@ -1,0 +1,16 @@
+#include "progression/currency/CurrencyDisplay.h"
+
+#include "engine/serialization/TypeRegistry.h"
+
+namespace game {
+
+ENGINE_COMPONENT(CurrencyDisplay);
+
+void CurrencyDisplay::SetLabelPosition(const glm::vec3& position, LabelPositionType type) {
+    _labelPosition = position;
+    _labelPositionType = type;
+}
+
+void CurrencyDisplay::ResetLabelPosition() { _labelPositionType = LabelPositionType::Default; }
+
+}  // namespace game

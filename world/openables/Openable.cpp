@@ -1,0 +1,204 @@
+#include "world/openables/Openable.h"
+
+#include "core/flags/IntGameFlag.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/serialization/TypeRegistry.h"
+#include "world/character/Player.h"
+
+#include <glm/geometric.hpp>
+
+namespace game {
+
+ENGINE_COMPONENT(Openable);
+
+namespace {
+
+constexpr float kArrivalDistance = 0.1f;
+constexpr double kAfterOpenSeconds = 0.5;
+
+}  // namespace
+
+// --- life ---
+
+void Openable::Awake() {
+    InteractionBehaviour::Awake();
+    // Content has no editor to keep a keyless openable tidy, so it is done as it wakes.
+    if (!_keyRequired) {
+        _keyFlag = {};
+        _keysRquired = 0;
+        _consumeKeys = false;
+    }
+    _locked = _keyRequired;
+    _animator = gameObject()->GetComponent<engine::Animator>();
+    _player = engine::FindObjectOfType<game::Player>();
+    _collider = gameObject()->GetComponent<engine::Collider>();
+    if (engine::Collider* collider = _collider.Get()) collider->SetIsTrigger(true);
+}
+
+void Openable::OnEnable() {
+    if (!_keyRequired || !_keyFlag.Get()) return;
+    _keyChanged = _keyFlag->Changed.Subscribe(this, [this] { CheckKey(); });
+}
+
+void Openable::OnDisable() { _keyChanged.Reset(); }
+
+void Openable::Start() {
+    if (OpenedBefore()) {
+        SetMarkerFill(1.0f);
+        ShowMarker(false);
+        SetState(true);
+    }
+    if (_keyRequired) CheckKey();
+}
+
+void Openable::OnTriggerEnter(engine::Collider& other) {
+    if (!other.CompareTag(kPlayerTag) || RefusesPlayer()) return;
+    if (!_requireInteraction) {
+        Action();
+    } else if (!_open) {
+        AddInteraction();
+    }
+}
+
+void Openable::OnTriggerExit(engine::Collider& other) {
+    if (!other.CompareTag(kPlayerTag)) return;
+    if (!_requireInteraction) {
+        SetState(false);
+    } else if (!_open) {
+        RemoveInteraction();
+    }
+}
+
+// --- state ---
+
+void Openable::Action() {
+    if (_openRoutine.IsRunning()) StopRoutine(_openRoutine);
+    _openRoutine = StartRoutine(OpenRoutine());
+}
+
+void Openable::SetState(bool open) {
+    if (open == _open) return;
+    _open = open;
+    if (engine::Animator* animator = _animator.Get()) animator->SetBool(kOpenParameter, open);
+    if (open) OnDoorOpened.Raise();
+}
+
+void Openable::ToggleLock(bool locked) {
+    _locked = locked;
+    if (locked && _open) SetState(false);
+}
+
+void Openable::LockAndDisable() {
+    ToggleLock(true);
+    if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(false);
+}
+
+void Openable::Reset() {
+    if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(true);
+    ToggleLock(_keyRequired);
+}
+
+// --- opening ---
+
+engine::Routine Openable::OpenRoutine() {
+    if (UnlockWithKey()) co_return;
+    co_await WalkToTarget(kArrivalDistance);
+    co_await Hold();
+    ShowMarker(false);
+    SetState(true);
+    ConsumeKey();
+    RemoveInteraction();
+    RecordOpened();
+    if (Player* player = _player.Get()) player->FinishMove();
+    co_await engine::Wait::Seconds(kAfterOpenSeconds);
+}
+
+bool Openable::UnlockWithKey() {
+    if (_keyRequired && _locked && HasKey()) ToggleLock(false);
+    return _locked;
+}
+
+engine::Routine Openable::WalkToTarget(float arrivalDistance) {
+    engine::Transform* target = _target.Get();
+    Player* player = _player.Get();
+    if (!target || !player) co_return;
+    player->MoveTo(target, false);
+    // Both are looked up again each frame: either may be gone before the walk ends.
+    while (_target.Get() && _player.Get() &&
+           glm::distance(_player->transform()->position(), _target->position()) > arrivalDistance) {
+        co_await engine::Wait::Frame();
+    }
+}
+
+engine::Routine Openable::Hold() {
+    _timer = 0.0f;
+    while (_timer < _duration) {
+        _timer += engine::Time::deltaTime;
+        SetMarkerFill(_timer / _duration);
+        co_await engine::Wait::Frame();
+    }
+}
+
+// --- keys ---
+
+bool Openable::IsMultiKey() const { return _keyRequired && dynamic_cast<IntGameFlag*>(_keyFlag.Get()); }
+
+bool Openable::HasKey() const {
+    GameFlag* key = _keyFlag.Get();
+    if (!key) return false;
+    if (IsMultiKey()) return static_cast<IntGameFlag*>(key)->Value() >= _keysRquired;
+    auto* held = dynamic_cast<BoolGameFlag*>(key);
+    return held && held->Value();
+}
+
+bool Openable::IsUnlocked() const {
+    if (!_keyRequired) return false;
+    GameFlag* key = _keyFlag.Get();
+    if (auto* held = dynamic_cast<BoolGameFlag*>(key)) return held->Value();
+    if (auto* count = dynamic_cast<IntGameFlag*>(key)) return count->Value() >= _keysRquired;
+    return false;
+}
+
+void Openable::ConsumeKey() {
+    GameFlag* key = _keyFlag.Get();
+    if (!key || !_consumeKeys) return;
+    if (IsMultiKey()) {
+        auto* count = static_cast<IntGameFlag*>(key);
+        if (count->Value() >= _keysRquired) count->Modify(-_keysRquired);
+    } else if (auto* held = dynamic_cast<BoolGameFlag*>(key); held && held->Value()) {
+        held->Set(false);
+    }
+}
+
+void Openable::CheckKey() {
+    game::WaypointEntity* marker = _waypoint.Get();
+    if (!marker) return;
+    const bool unlocked = IsUnlocked();
+    marker->SetIcon(unlocked ? _unlockedWaypointIcon : _lockedWaypointIcon);
+    marker->SetFill(OpenedBefore() && !unlocked ? 1.0f : 0.0f);
+}
+
+// --- marker and record ---
+
+void Openable::SetMarkerFill(float fill) {
+    if (game::WaypointEntity* marker = _waypoint.Get()) marker->SetFill(fill);
+}
+
+void Openable::ShowMarker(bool shown) {
+    if (game::WaypointEntity* marker = _waypoint.Get()) marker->SetEnabled(shown);
+}
+
+void Openable::RecordOpened() {
+    if (BoolGameFlag* opened = _opened.Get()) opened->Set(true);
+}
+
+bool Openable::OpenedBefore() const {
+    BoolGameFlag* opened = _opened.Get();
+    return opened && opened->Value();
+}
+
+}  // namespace game
