@@ -5,23 +5,19 @@
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/events/Event.h"
 #include "engine/events/Subscription.h"
+#include "engine/physics/Collider.h"
 #include "engine/routines/Routine.h"
+#include "world/character/Player.h"
 #include "world/interaction/InteractionBehaviour.h"
 #include "world/markers/WaypointEntity.h"
 #include "world/openables/IReset.h"
 
 #include <string>
 
-namespace engine {
-class Animator;
-class Collider;
-}  // namespace engine
-
 namespace game {
-
-class Player;
 
 /// A door or container the player opens: it may want a key held in a bool flag (held or not)
 /// or an int flag (how many), walks the player to its Target, holds while its marker ring
