@@ -292,9 +292,14 @@ protected:
     int onOpen = 0;
 };
 
-TEST_F(ChestTest, OpeningShowsTheEffectRaisesOnOpenAndTheRewardStepPaysOnceTheEventWakes) {
+TEST_F(ChestTest, OpeningShowsTheEffectAndSoundRaisesOnOpenAndTheRewardStepPaysAndWakesTheEvent) {
     key->Set(true);
-    Chest* chest = MakeChest("Chest", {{"_keyRequired", true}, {"KeyFlag", "Key"}, {"_consumeKeys", true}, {"Opened", "GateOpened"}});
+    SoundAndEffects();
+    Chest* chest = MakeChest("Chest", {{"_keyRequired", true},
+                                       {"KeyFlag", "Key"},
+                                       {"_consumeKeys", true},
+                                       {"Opened", "GateOpened"},
+                                       {"_openSFX", "audio/sfx/Alert"}});
     chest->SetHasEvent(true);
     Step();
     EXPECT_FALSE(Sparkling());
@@ -307,6 +312,7 @@ TEST_F(ChestTest, OpeningShowsTheEffectRaisesOnOpenAndTheRewardStepPaysOnceTheEv
     chest->Action();
     Step();
     EXPECT_TRUE(Sparkling());
+    EXPECT_EQ(Playing("Alert"), 1u);
     ASSERT_TRUE(OpensWithin(chest, 1));
     EXPECT_FALSE(Sparkling());
     EXPECT_EQ(onOpen, 1);
