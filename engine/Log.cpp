@@ -8,7 +8,47 @@
 
 namespace engine {
 
+class LogCapture::Sink {
+public:
+    std::mutex linesMutex;
+    std::vector<Line> lines;
+
+    void Record(const spdlog::details::log_msg& msg) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end())});
+    }
+};
+
 namespace {
+
+// The one sink that captures hang on. Captures come and go while other threads log (the
+// analytics check answers from a worker), so they are added and removed under the sink's
+// own lock instead of editing the logger's sink list, which is not safe to change then.
+class CaptureHub : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    void Add(std::shared_ptr<LogCapture::Sink> capture) {
+        std::lock_guard lock(mutex_);
+        _captures.push_back(std::move(capture));
+    }
+    void Remove(const std::shared_ptr<LogCapture::Sink>& capture) {
+        std::lock_guard lock(mutex_);
+        _captures.erase(std::remove(_captures.begin(), _captures.end(), capture), _captures.end());
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        for (const auto& capture : _captures) capture->Record(msg);
+    }
+    void flush_() override {}
+
+private:
+    std::vector<std::shared_ptr<LogCapture::Sink>> _captures;
+};
+
+const std::shared_ptr<CaptureHub>& Hub() {
+    static const auto hub = std::make_shared<CaptureHub>();
+    return hub;
+}
 
 std::shared_ptr<spdlog::logger> MakeLogger() {
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -16,7 +56,7 @@ std::shared_ptr<spdlog::logger> MakeLogger() {
     const char* env = std::getenv("PRANKELS_LOG_LEVEL");
     auto consoleLevel = env ? spdlog::level::from_str(env) : spdlog::level::info;
     console->set_level(consoleLevel);
-    auto logger = std::make_shared<spdlog::logger>("prankels", console);
+    auto logger = std::make_shared<spdlog::logger>("prankels", spdlog::sinks_init_list{console, Hub()});
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(std::min(consoleLevel, spdlog::level::info));
     return logger;
@@ -31,28 +71,9 @@ spdlog::logger& Log::Logger() {
 
 void Log::SetLevel(spdlog::level::level_enum level) { Logger().set_level(level); }
 
-class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::mutex linesMutex;
-    std::vector<Line> lines;
+LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) { Hub()->Add(_sink); }
 
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        std::lock_guard lock(linesMutex);
-        lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end())});
-    }
-    void flush_() override {}
-};
-
-LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) {
-    _sink->set_level(spdlog::level::trace);
-    Log::Logger().sinks().push_back(_sink);
-}
-
-LogCapture::~LogCapture() {
-    auto& sinks = Log::Logger().sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-}
+LogCapture::~LogCapture() { Hub()->Remove(_sink); }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_sink->linesMutex);

@@ -59,8 +59,10 @@ public:
     size_t Count(const std::string& text) const;
     void Clear();
 
-private:
+    /// The lines of one capture; fed from the log's capture hub.
     class Sink;
+
+private:
     std::shared_ptr<Sink> _sink;
 };
 
