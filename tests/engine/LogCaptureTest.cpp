@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/sink.h>
 
 #include <atomic>
 #include <thread>
