@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "core/save/GameData.h"
+#include "core/save/GamePersistence.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
+#include "engine/serialization/JsonSerializer.h"
+#include "support/EngineFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace apptest {
+
+/// Launches of the shipped game on one data directory, offline, each reading the preferences
+/// from disk as a new process would; a test can look at the game as it quits.
+class RestartTest : public ::testing::Test {
+protected:
+    RestartTest() { engine::Preferences::Reload(); }
+    ~RestartTest() override {
+        AtQuitLook() = nullptr;
+        engine::Preferences::Reload();
+    }
+
+    /// Called in every launch's quit sequence, before the game's objects go.
+    static void AtQuit(std::function<void()> look) { AtQuitLook() = std::move(look); }
+
+    /// `prankels --headless --fast --scene SCENE --script FILE` on the shipped content, with the
+    /// script from the fixture scripts.
+    static int Launch(const std::string& scene, const std::string& script) {
+        engine::Preferences::Reload();
+        app::CommandLine line;
+        line.headless = true;
+        line.fast = true;
+        line.scene = scene;
+        line.script = (testsupport::FixtureContent("scripts") / script).string();
+        line.contentRoot = PRANKELS_CONTENT_DIR;
+        return app::GameApp(line).Run();
+    }
+
+    /// The save record as the last launch left it on disk.
+    static game::GameData Saved() {
+        engine::Preferences::Reload();
+        game::GameData saved;
+        EXPECT_TRUE(engine::FromJson(engine::Preferences::GetString(game::GamePersistence::kGameDataKey), saved));
+        return saved;
+    }
+
+    testsupport::TempDataDirectory data;
+    testsupport::RefusingPort nowhere;
+    testsupport::ScopedEnv serverUrl{"PRANKELS_SERVER_URL", nowhere.Url("/api")};
+    testsupport::ScopedEnv connectivity{"PRANKELS_CONNECTIVITY_URL", nowhere.Url("/")};
+
+private:
+    class QuitWatcher : public engine::Component {
+    public:
+        void OnApplicationQuit() override {
+            if (AtQuitLook()) AtQuitLook()();
+        }
+    };
+
+    static std::function<void()>& AtQuitLook() {
+        static std::function<void()> look;
+        return look;
+    }
+
+    static inline const bool kHooked = (engine::Engine::RegisterBootHook([] {
+        if (!AtQuitLook()) return;
+        engine::GameObject* watcher = engine::GameObject::Create("QuitWatcher");
+        watcher->AddComponent<QuitWatcher>();
+        engine::SceneManager::Instance().DontDestroyOnLoad(watcher);  // a launch may load scenes
+    }), true);
+};
+
+}  // namespace apptest
