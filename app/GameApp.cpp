@@ -202,6 +202,7 @@ int GameApp::Loop(bool windowed) {
     }
     if (_script) RegisterCommands(*_script);
     const bool paced = windowed || !_commandLine.fast;
+    const auto* http = _engine->GetModule<engine::HttpModule>();
     auto next = std::chrono::steady_clock::now();
     long frame = 0;
     int exitCode = 0;
@@ -226,7 +227,6 @@ int GameApp::Loop(bool windowed) {
         ++frame;
         // Even a fast run keeps real time while it waits on the network, so the game's own
         // time-outs do not run out before a server could answer.
-        const auto* http = _engine->GetModule<engine::HttpModule>();
         if (paced || (http && http->InFlight() > 0)) {
             next += std::chrono::microseconds(16667);
             auto now = std::chrono::steady_clock::now();

@@ -64,13 +64,7 @@ protected:
         analytics->JoinCheck();
     }
 
-    std::vector<Json> Sent(const std::string& event = "") const {
-        std::vector<Json> sent;
-        for (const auto& call : analytics->Events()) {
-            if (event.empty() || call.fields["name"] == event) sent.push_back(call.fields["params"]);
-        }
-        return sent;
-    }
+    std::vector<Json> Sent(const std::string& event = "") const { return analytics->Sent(event); }
     std::vector<std::string> EngagementCalls() const {
         std::vector<std::string> calls;
         for (const auto& call : engagement->Calls()) calls.push_back(call.call + " " + call.fields.dump());

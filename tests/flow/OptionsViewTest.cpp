@@ -33,8 +33,8 @@ protected:
     OptionsView& Options() { return *driver.Find("UI MANAGER/Canvas/OptionsView")->GetComponent<OptionsView>(); }
     /// The parameters of the last event sent.
     nlohmann::ordered_json LastSent() const {
-        const auto events = analytics->Events();
-        return events.empty() ? nlohmann::ordered_json::object() : events.back().fields["params"];
+        const auto sent = analytics->Sent();
+        return sent.empty() ? nlohmann::ordered_json::object() : sent.back();
     }
 
     std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();

@@ -53,8 +53,7 @@ protected:
     /// The interactions sent so far.
     std::vector<std::string> Interactions() const {
         std::vector<std::string> sent;
-        for (const auto& call : analytics->Events()) {
-            const auto& params = call.fields["params"];
+        for (const auto& params : analytics->Sent()) {
             if (params.contains("interaction")) sent.push_back(params["interaction"].get<std::string>() + " " +
                                                                params.value("game_item", ""));
         }

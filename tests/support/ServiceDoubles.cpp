@@ -86,6 +86,14 @@ std::vector<ServiceCall> RecordingAnalytics::Events() const {
     return events;
 }
 
+std::vector<nlohmann::ordered_json> RecordingAnalytics::Sent(const std::string& event) const {
+    std::vector<nlohmann::ordered_json> sent;
+    for (const auto& call : Events()) {
+        if (event.empty() || call.fields["name"] == event) sent.push_back(call.fields["params"]);
+    }
+    return sent;
+}
+
 void RecordingEngagement::Record(std::string_view call, nlohmann::ordered_json fields) {
     std::lock_guard lock(_mutex);
     _calls.push_back({std::string(call), std::move(fields)});

@@ -89,6 +89,8 @@ public:
     std::vector<ServiceCall> Calls() const;
     /// The logEvent calls only.
     std::vector<ServiceCall> Events() const;
+    /// The parameters of each event sent (of that name only, when one is given), in order.
+    std::vector<nlohmann::ordered_json> Sent(const std::string& event = "") const;
 
 protected:
     void Record(std::string_view call, nlohmann::ordered_json fields) override;
