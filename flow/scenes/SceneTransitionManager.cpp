@@ -95,15 +95,15 @@ void SceneTransitionManager::Awake() {
 }
 
 void SceneTransitionManager::OnEnable() {
-    _unlockSubscriptions.clear();
-    _unlockSubscriptions.push_back(GamePersistence::DataBound.Subscribe(this, [this] { SetDefaultAttributes(); }));
+    _saveAndUnlockSubscriptions.clear();
+    _saveAndUnlockSubscriptions.push_back(GamePersistence::DataBound.Subscribe(this, [this] { SetDefaultAttributes(); }));
     for (SceneInfo* info : AllScenes()) {
         if (BoolGameFlag* flag = info->RequirementMet())
-            _unlockSubscriptions.push_back(flag->FlagChanged.Subscribe(this, [this](GameFlag* f) { SceneUnlocked(f); }));
+            _saveAndUnlockSubscriptions.push_back(flag->FlagChanged.Subscribe(this, [this](GameFlag* f) { SceneUnlocked(f); }));
     }
 }
 
-void SceneTransitionManager::OnDisable() { _unlockSubscriptions.clear(); }
+void SceneTransitionManager::OnDisable() { _saveAndUnlockSubscriptions.clear(); }
 
 void SceneTransitionManager::SetDefaultAttributes() {
     for (SceneInfo* info : AllScenes()) {

@@ -109,7 +109,7 @@ private:
     bool _loading = false;
     bool _minigameInfoShowing = false;
     std::shared_ptr<engine::SceneLoadOperation> _currentLoad;
-    std::vector<engine::Subscription> _unlockSubscriptions;
+    std::vector<engine::Subscription> _saveAndUnlockSubscriptions;
 };
 
 }  // namespace game
