@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderModule.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiLayoutModule.h"
@@ -68,6 +69,7 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     AddModule(std::make_unique<ParticleModule>());
     AddModule(std::make_unique<TweenModule>());
     AddModule(std::make_unique<UiLayoutModule>());
+    AddModule(std::make_unique<RenderModule>());
 }
 
 Engine::~Engine() {

@@ -1,0 +1,20 @@
+#include "engine/render/Light.h"
+
+#include "engine/render/RenderModule.h"
+#include "engine/serialization/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_COMPONENT(Light);
+
+void Light::OnEnable() {
+    if (RenderModule* module = RenderModule::Current()) module->_lights.push_back(this);
+}
+
+void Light::OnDisable() {
+    if (RenderModule* module = RenderModule::Current()) std::erase(module->_lights, this);
+}
+
+}  // namespace engine
