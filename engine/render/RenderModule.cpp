@@ -71,16 +71,20 @@ void RenderModule::Unregister(Renderer& renderer) {
     renderer._liveIndex = -1;
 }
 
-bool RenderModule::Screenshot(const std::filesystem::path& file, std::string& error) {
+bool RenderModule::Screenshot(const std::filesystem::path& file, std::string& error, int width, int height) {
     Texture frame;
     if (_frameSource) {
         if (!_frameSource->CaptureFrame(frame, error)) return false;
     } else {
+        if (width <= 0 || height <= 0) {
+            width = Screen::width;
+            height = Screen::height;
+        }
         if (!_offscreen) {
-            _offscreen = OffscreenRenderer::Create(Screen::width, Screen::height, error);
+            _offscreen = OffscreenRenderer::Create(width, height, error);
             if (!_offscreen) return false;
         }
-        _offscreen->Resize(Screen::width, Screen::height);
+        _offscreen->Resize(width, height);
         _offscreen->SetDebugColliders(_debugColliders);
         _offscreen->Render();
         _offscreen->ReadFrame(frame);

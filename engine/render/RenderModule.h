@@ -53,8 +53,9 @@ public:
     void SetFrameSource(FrameSource* source) { _frameSource = source; }
     FrameSource* frameSource() const { return _frameSource; }
     /// Writes the current frame as a PNG: the window's when there is one, else drawn offscreen
-    /// at the screen's size. False with the reason when it cannot.
-    bool Screenshot(const std::filesystem::path& file, std::string& error);
+    /// at the screen's size (or the size given, the screen's picture scaled to it). False with
+    /// the reason when it cannot.
+    bool Screenshot(const std::filesystem::path& file, std::string& error, int width = 0, int height = 0);
 
     /// Whether objects with colliders and no renderer show as wireframe boxes.
     bool debugColliders() const { return _debugColliders; }
