@@ -169,7 +169,8 @@ void Engine::Teardown() {
         _lifecycle->FlushDestroys();
     }
     _routines->StopEverything();
-    _modules.clear();
+    // Last added goes first: a module may use the ones added before it until it is gone.
+    while (!_modules.empty()) _modules.pop_back();
     _scenes.reset();
     _content.reset();
     _routines.reset();

@@ -63,6 +63,15 @@ public:
     /// Orders both passes for drawing.
     void Sort();
     size_t size() const { return opaque.size() + transparent.size(); }
+
+private:
+    struct Key {
+        uint64_t group;
+        uint32_t subMesh;
+        uint32_t index;
+    };
+    std::vector<Key> _order;
+    std::vector<DrawItem> _sorted;
 };
 
 }  // namespace engine

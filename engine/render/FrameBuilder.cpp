@@ -41,8 +41,17 @@ void FrameBuilder::Build(const RenderView& view, DrawList& list, const Options& 
     } else {
         list.light = LightSettings{};
     }
+    // Looked up once a frame, not once a renderer: previews are rare, renderers are many.
+    PhysicsModule* physics = PhysicsModule::Current();
+    const Scene* lastScene = nullptr;
+    bool lastIsPreview = false;
     for (Renderer* renderer : module->Renderers()) {
-        if (InPreviewWorld(*renderer->gameObject())) continue;
+        const GameObject& go = *renderer->gameObject();
+        if (go.scene() != lastScene) {
+            lastScene = go.scene();
+            lastIsPreview = lastScene && lastScene->name() == kSimulationScene;
+        }
+        if (lastIsPreview || (physics && physics->InHandSteppedWorld(go))) continue;
         renderer->Submit(list, view);
     }
     if (options.debugColliders) AddColliderBoxes(list);

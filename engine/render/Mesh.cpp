@@ -57,19 +57,15 @@ void Mesh::Clear() {
     _boneWeights.clear();
     _bindposes.values.clear();
     _bounds = Bounds();
+    _indexEnd = 0;
     Changed();
 }
 
-size_t Mesh::HighestIndex() const {
-    size_t highest = 0;
-    bool any = false;
+void Mesh::CountIndices() {
+    _indexEnd = 0;
     for (const auto& sub : _subMeshes) {
-        for (int i : sub) {
-            highest = std::max(highest, static_cast<size_t>(i));
-            any = true;
-        }
+        for (int i : sub) _indexEnd = std::max(_indexEnd, static_cast<size_t>(i) + 1);
     }
-    return any ? highest + 1 : 0;
 }
 
 bool Mesh::IndicesFit(std::span<const int> indices, size_t vertexCount) const {
@@ -84,6 +80,31 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
     }
     _vertices.assign(vertices.begin(), vertices.end());
     RecalculateBounds();
+    Changed();
+}
+
+void Mesh::SwapVertices(std::vector<glm::vec3>& vertices) {
+    if (vertices.size() < HighestIndex()) {
+        SetVertices(vertices);  // refused, and said why
+        return;
+    }
+    _vertices.swap(vertices);
+    RecalculateBounds();
+    Changed();
+}
+
+void Mesh::SwapVertices(std::vector<glm::vec3>& vertices, const Bounds& bounds) {
+    if (vertices.size() < HighestIndex()) {
+        SetVertices(vertices);  // refused, and said why
+        return;
+    }
+    _vertices.swap(vertices);
+    _bounds = bounds;
+    Changed();
+}
+
+void Mesh::SwapNormals(std::vector<glm::vec3>& normals) {
+    _normals.swap(normals);
     Changed();
 }
 
@@ -104,6 +125,7 @@ void Mesh::SetColors(std::span<const Color> colors) {
 
 void Mesh::SetSubMeshCount(int count) {
     _subMeshes.resize(static_cast<size_t>(std::max(count, 0)));
+    CountIndices();
     Changed();
 }
 
@@ -135,6 +157,7 @@ bool Mesh::SetTriangles(std::span<const int> indices, int subMesh) {
     }
     if (subMesh >= subMeshCount()) _subMeshes.resize(static_cast<size_t>(subMesh) + 1);
     _subMeshes[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
+    CountIndices();
     Changed();
     return true;
 }
@@ -202,6 +225,7 @@ void Mesh::OnLoad() {
         if (!sized(_colors.size())) _colors.clear();
         if (!sized(_boneWeights.size())) _boneWeights.clear();
     }
+    CountIndices();
     if (_normals.empty() && !_vertices.empty()) RecalculateNormals();
     RecalculateBounds();
     Changed();

@@ -44,7 +44,13 @@ public:
     const std::vector<glm::vec3>& vertices() const { return _vertices; }
     void SetVertices(std::span<const glm::vec3> vertices);
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
+    /// Trades the vertex list for the caller's (which gets the old one back to fill next time):
+    /// for lists rewritten every frame. The same checks as SetVertices.
+    void SwapVertices(std::vector<glm::vec3>& vertices);
+    /// The same, with the box around the new vertices already known.
+    void SwapVertices(std::vector<glm::vec3>& vertices, const Bounds& bounds);
     const std::vector<glm::vec3>& normals() const { return _normals; }
+    void SwapNormals(std::vector<glm::vec3>& normals);
     void SetNormals(std::span<const glm::vec3> normals);
     const std::vector<glm::vec2>& uv() const { return _uv; }
     void SetUVs(std::span<const glm::vec2> uv);
@@ -94,7 +100,9 @@ public:
 private:
     void Changed();
     bool IndicesFit(std::span<const int> indices, size_t vertexCount) const;
-    size_t HighestIndex() const;
+    /// One past the highest vertex index the triangles use (kept, so vertex updates stay cheap).
+    size_t HighestIndex() const { return _indexEnd; }
+    void CountIndices();
 
     std::vector<glm::vec3> _vertices;
     std::vector<glm::vec3> _normals;
@@ -104,6 +112,7 @@ private:
     std::vector<BoneWeight> _boneWeights;
     MatrixList _bindposes;
     Bounds _bounds;
+    size_t _indexEnd = 0;
     uint64_t _version = 1;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderModule.h"
 #include "engine/serialization/TypeRegistry.h"
 
 namespace engine {
@@ -22,13 +23,13 @@ Mesh* MeshRenderer::DrawnMesh() const {
 Bounds MeshRenderer::bounds() const {
     Mesh* mesh = DrawnMesh();
     if (!mesh) return Bounds(transform()->position(), glm::vec3(0.0f));
-    return TransformBounds(mesh->bounds(), transform()->localToWorldMatrix());
+    return TransformBounds(mesh->bounds(), RenderModule::WorldMatrix(*transform()));
 }
 
 void MeshRenderer::Submit(DrawList& list, const RenderView& view) {
     Mesh* mesh = DrawnMesh();
     if (!mesh || mesh->vertexCount() == 0) return;
-    const glm::mat4 model = transform()->localToWorldMatrix();
+    const glm::mat4 model = RenderModule::WorldMatrix(*transform());
     const Bounds world = TransformBounds(mesh->bounds(), model);
     if (!view.Sees(world)) return;
     DrawItem item;

@@ -10,18 +10,29 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/core/Transform.h"
 
 #include <system_error>
 
 namespace engine {
 
-RenderModule::RenderModule() = default;
+namespace {
+// The current engine's module. Renderers ask for it thousands of times a frame, so it is kept
+// rather than looked up among the engine's modules.
+RenderModule* g_current = nullptr;
+}  // namespace
 
-RenderModule::~RenderModule() = default;
+RenderModule::RenderModule() { g_current = this; }
 
-RenderModule* RenderModule::Current() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->GetModule<RenderModule>() : nullptr;
+RenderModule::~RenderModule() {
+    if (g_current == this) g_current = nullptr;
+}
+
+RenderModule* RenderModule::Current() { return g_current; }
+
+glm::mat4 RenderModule::WorldMatrix(const Transform& transform) {
+    RenderModule* module = Current();
+    return module ? module->_matrices.LocalToWorld(transform) : transform.localToWorldMatrix();
 }
 
 Mesh* RenderModule::Primitive(PrimitiveType type) {

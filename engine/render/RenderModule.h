@@ -3,6 +3,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PrimitiveType.h"
+#include "engine/render/TransformMatrices.h"
 
 #include <array>
 #include <filesystem>
@@ -18,6 +19,7 @@ class Mesh;
 class OffscreenRenderer;
 class Renderer;
 class Texture;
+class Transform;
 
 /// What can hand over the picture it last drew (the window).
 class FrameSource {
@@ -44,6 +46,11 @@ public:
     /// tinted rectangles). Read once per id.
     Texture* Sprite(const std::string& id);
 
+    /// Transforms' world matrices, worked out once per change (the renderers read them).
+    TransformMatrices& matrices() { return _matrices; }
+    /// A transform's world matrix through the current module (worked out directly without one).
+    static glm::mat4 WorldMatrix(const Transform& transform);
+
     /// Enabled renderers on active objects, in no particular order.
     const std::vector<Renderer*>& Renderers() const { return _renderers; }
     /// The first enabled light, or null.
@@ -67,6 +74,7 @@ private:
     void Register(Renderer& renderer);
     void Unregister(Renderer& renderer);
 
+    TransformMatrices _matrices;
     std::vector<Renderer*> _renderers;
     std::vector<Light*> _lights;
     std::array<std::unique_ptr<Mesh>, 7> _primitives;

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Skinning.h"
+#include "engine/render/RenderModule.h"
 #include "engine/serialization/TypeRegistry.h"
 
 namespace engine {
@@ -44,18 +44,27 @@ bool SkinnedMeshRenderer::BonesMoved() {
 const Mesh* SkinnedMeshRenderer::SkinnedMesh() {
     Mesh* mesh = _mesh.Get();
     if (!mesh) return nullptr;
-    const bool meshChanged = !_posed || _posedFrom != mesh->Handle() || _meshVersion != mesh->version();
+    const bool meshChanged = !_posed || _posedFrom != mesh->Handle() || _meshVersion != mesh->version() ||
+                             _binding.boneCount != _bones.size();
     const bool moved = BonesMoved();
     if (!meshChanged && !moved) return _posed.get();
     if (!_posed) _posed = std::make_unique<Mesh>(mesh->name() + " (Posed)");
-    const glm::mat4 own = transform()->localToWorldMatrix();
+    if (meshChanged) _binding = SkinBinding::Of(*mesh, _bones.size());
+    const glm::mat4 own = RenderModule::WorldMatrix(*transform());
     const auto& bindposes = mesh->bindposes();
-    _skin.resize(_bones.size());
+    _poses.resize(_bones.size() + 1);
     for (size_t i = 0; i < _bones.size(); ++i) {
         Transform* bone = _bones[i].Get();
-        _skin[i] = bone && i < bindposes.size() ? bone->localToWorldMatrix() * bindposes[i] : own;
+        if (bone && i < bindposes.size()) {
+            _poses[i] = RenderModule::WorldMatrix(*bone);
+        } else {
+            // An empty entry leaves its vertices where the mesh puts them, on this renderer.
+            _poses[i] = i < bindposes.size() ? MultiplyPoses(own, glm::inverse(bindposes[i])) : own;
+        }
     }
-    SkinVertices(mesh->vertices(), mesh->normals(), mesh->boneWeights(), _skin, own, _positions, _normals);
+    _poses.back() = own;
+    Bounds box;
+    SkinVertices(_binding, _poses, _positions, _normals, box);
     if (meshChanged) {
         // Only the pose moves from frame to frame; the rest is copied when the mesh changes.
         _posed->Clear();
@@ -66,9 +75,9 @@ const Mesh* SkinnedMeshRenderer::SkinnedMesh() {
         _posedFrom = mesh->Handle();
         _meshVersion = mesh->version();
     } else {
-        _posed->SetVertices(_positions);
+        _posed->SwapVertices(_positions, box);
     }
-    _posed->SetNormals(_normals);
+    _posed->SwapNormals(_normals);
     return _posed.get();
 }
 
@@ -77,7 +86,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
     Mesh* mesh = _mesh.Get();
     Transform* root = _rootBone.Get() ? _rootBone.Get() : transform();
     if (!mesh) return Bounds(root->position(), glm::vec3(0.0f));
-    return TransformBounds(mesh->bounds(), transform()->localToWorldMatrix());
+    return TransformBounds(mesh->bounds(), RenderModule::WorldMatrix(*transform()));
 }
 
 void SkinnedMeshRenderer::Submit(DrawList& list, const RenderView& view) {

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skinning.h"
 
 #include <memory>
 #include <vector>
@@ -53,7 +54,8 @@ private:
     Ref<Transform> _rootBone;
 
     std::unique_ptr<Mesh> _posed;
-    std::vector<glm::mat4> _skin;
+    SkinBinding _binding;
+    std::vector<glm::mat4> _poses;
     std::vector<glm::vec3> _positions;
     std::vector<glm::vec3> _normals;
     std::vector<uint64_t> _boneVersions;

@@ -13,7 +13,7 @@ namespace engine {
 ENGINE_COMPONENT(SpriteRenderer);
 
 glm::mat4 SpriteRenderer::Model() const {
-    return transform()->localToWorldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(_size, 1.0f));
+    return RenderModule::WorldMatrix(*transform()) * glm::scale(glm::mat4(1.0f), glm::vec3(_size, 1.0f));
 }
 
 Bounds SpriteRenderer::bounds() const {

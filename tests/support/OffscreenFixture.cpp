@@ -11,7 +11,10 @@
 namespace testsupport {
 
 std::optional<std::string> MissingGlDriver() {
-    void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    // The driver stays loaded for the rest of the test: when EGL is shut down (SDL does when a
+    // window closes) it would be unloaded, and what it keeps until exit would show as leaks of
+    // no known library, which the LeakSanitizer suppressions could not name.
+    void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (!egl) return "no Mesa EGL driver (libEGL_mesa.so.0; the package libegl-mesa0, which scripts/setup installs)";
     dlclose(egl);
     std::vector<std::filesystem::path> folders = {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
@@ -19,7 +22,9 @@ std::optional<std::string> MissingGlDriver() {
     if (const char* custom = std::getenv("LIBGL_DRIVERS_PATH")) folders.insert(folders.begin(), custom);
     for (const auto& folder : folders) {
         std::error_code ec;
-        if (std::filesystem::exists(folder / "swrast_dri.so", ec)) return std::nullopt;
+        if (!std::filesystem::exists(folder / "swrast_dri.so", ec)) continue;
+        if (void* rasteriser = dlopen((folder / "swrast_dri.so").c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) dlclose(rasteriser);
+        return std::nullopt;
     }
     return "no Mesa software rasteriser (swrast_dri.so; the package libgl1-mesa-dri, which scripts/setup installs)";
 }
