@@ -48,11 +48,11 @@ void LineRenderer::Submit(DrawList& list, const RenderView& view) {
     if (n < 2) return;
     const Bounds box = bounds();
     if (!view.Sees(box)) return;
-    std::vector<glm::vec3> vertices(n * 2);
-    std::vector<Color> colors(n * 2);
-    std::vector<glm::vec2> uv(n * 2);
-    std::vector<int> indices;
-    indices.reserve((n - 1) * 6);
+    FrameGeometry ribbon;
+    ribbon.vertices.resize(n * 2);
+    ribbon.colors.resize(n * 2);
+    ribbon.uv.resize(n * 2);
+    ribbon.indices.reserve((n - 1) * 6);
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 p = WorldPoint(i);
         const glm::vec3 along = WorldPoint(std::min(i + 1, n - 1)) - WorldPoint(i > 0 ? i - 1 : 0);
@@ -62,29 +62,17 @@ void LineRenderer::Submit(DrawList& list, const RenderView& view) {
         side = length > 1e-6f ? side / length : view.right;
         const float t = static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = 0.5f * (_startWidth + (_endWidth - _startWidth) * t);
-        vertices[i * 2] = p - side * half;
-        vertices[i * 2 + 1] = p + side * half;
-        colors[i * 2] = colors[i * 2 + 1] = Color::Lerp(_startColor, _endColor, t);
-        uv[i * 2] = {t, 0.0f};
-        uv[i * 2 + 1] = {t, 1.0f};
+        ribbon.vertices[i * 2] = p - side * half;
+        ribbon.vertices[i * 2 + 1] = p + side * half;
+        ribbon.colors[i * 2] = ribbon.colors[i * 2 + 1] = Color::Lerp(_startColor, _endColor, t);
+        ribbon.uv[i * 2] = {t, 0.0f};
+        ribbon.uv[i * 2 + 1] = {t, 1.0f};
         if (i + 1 < n) {
             const int a = static_cast<int>(i * 2);
-            indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+            ribbon.indices.insert(ribbon.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
         }
     }
-    if (!_ribbon) _ribbon = std::make_unique<Mesh>("Line");
-    _ribbon->Clear();
-    _ribbon->SetVertices(vertices);
-    _ribbon->SetColors(colors);
-    _ribbon->SetUVs(uv);
-    _ribbon->SetTriangles(indices);
-    DrawItem item;
-    item.mesh = _ribbon.get();
-    item.material = sharedMaterial();
-    item.twoSided = true;
-    item.unlit = true;
-    item.depth = view.Depth(box.center);
-    list.AddTransparent(item);
+    SubmitFrameGeometry(_ribbon, "Line", ribbon, view.Depth(box.center), list);
 }
 
 }  // namespace engine

@@ -28,6 +28,16 @@ void ReadNamed(const nlohmann::json& j, NamedValues<V>& values, ReadContext& ctx
     }
 }
 
+template <class V, class WriteOne>
+void WriteNamed(JsonWriter& w, const NamedValues<V>& values, WriteOne writeOne) {
+    w.BeginObject();
+    for (const auto& [name, value] : values.values) {
+        w.Key(name);
+        writeOne(value);
+    }
+    w.EndObject();
+}
+
 }  // namespace
 
 void ReadField(const nlohmann::json& j, NamedValues<float>& values, ReadContext& ctx, std::string_view field) {
@@ -35,12 +45,7 @@ void ReadField(const nlohmann::json& j, NamedValues<float>& values, ReadContext&
 }
 
 void WriteField(JsonWriter& w, const NamedValues<float>& values) {
-    w.BeginObject();
-    for (const auto& [name, value] : values.values) {
-        w.Key(name);
-        w.Float(value);
-    }
-    w.EndObject();
+    WriteNamed(w, values, [&](float value) { w.Float(value); });
 }
 
 void ReadField(const nlohmann::json& j, NamedValues<Color>& values, ReadContext& ctx, std::string_view field) {
@@ -48,12 +53,7 @@ void ReadField(const nlohmann::json& j, NamedValues<Color>& values, ReadContext&
 }
 
 void WriteField(JsonWriter& w, const NamedValues<Color>& values) {
-    w.BeginObject();
-    for (const auto& [name, value] : values.values) {
-        w.Key(name);
-        WriteField(w, value);
-    }
-    w.EndObject();
+    WriteNamed(w, values, [&](const Color& value) { WriteField(w, value); });
 }
 
 void ReadField(const nlohmann::json& j, NamedValues<Ref<Texture>>& values, ReadContext& ctx,
@@ -71,16 +71,13 @@ void ReadField(const nlohmann::json& j, NamedValues<Ref<Texture>>& values, ReadC
 }
 
 void WriteField(JsonWriter& w, const NamedValues<Ref<Texture>>& values) {
-    w.BeginObject();
-    for (const auto& [name, value] : values.values) {
-        w.Key(name);
+    WriteNamed(w, values, [&](const Ref<Texture>& value) {
         if (Texture* texture = value.Get()) {
             w.String(texture->Key());
         } else {
             w.Null();
         }
-    }
-    w.EndObject();
+    });
 }
 
 Material::Material() = default;

@@ -48,39 +48,24 @@ void ParticleSystemRenderer::Submit(DrawList& list, const RenderView& view) {
     if (!system || system->particleCount() == 0 || !system->isActiveAndEnabled()) return;
     _particles.resize(static_cast<size_t>(system->particleCount()));
     _particles.resize(static_cast<size_t>(system->GetParticles(_particles)));
-    std::vector<glm::vec3> vertices;
-    std::vector<Color> colors;
-    std::vector<glm::vec2> uv;
-    std::vector<int> indices;
-    vertices.reserve(_particles.size() * 4);
+    FrameGeometry squares;
+    squares.vertices.reserve(_particles.size() * 4);
     const glm::vec3 right = view.right * (_size * 0.5f), up = view.up * (_size * 0.5f);
     Bounds box(ToWorld(*system, _particles.front().position), glm::vec3(0.0f));
     for (const Particle& p : _particles) {
         const glm::vec3 c = ToWorld(*system, p.position);
         box.Encapsulate(c);
-        const int first = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), {c - right - up, c + right - up, c + right + up, c - right + up});
+        const int first = static_cast<int>(squares.vertices.size());
+        squares.vertices.insert(squares.vertices.end(), {c - right - up, c + right - up, c + right + up, c - right + up});
         Color tint = _color;
         tint.a *= p.startLifetime > 0.0f ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
-        colors.insert(colors.end(), 4, tint);
-        uv.insert(uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        squares.colors.insert(squares.colors.end(), 4, tint);
+        squares.uv.insert(squares.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        squares.indices.insert(squares.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
     box.Expand(_size);
     if (!view.Sees(box)) return;
-    if (!_quads) _quads = std::make_unique<Mesh>("Particles");
-    _quads->Clear();
-    _quads->SetVertices(vertices);
-    _quads->SetColors(colors);
-    _quads->SetUVs(uv);
-    _quads->SetTriangles(indices);
-    DrawItem item;
-    item.mesh = _quads.get();
-    item.material = sharedMaterial();
-    item.twoSided = true;
-    item.unlit = true;
-    item.depth = view.Depth(box.center);
-    list.AddTransparent(item);
+    SubmitFrameGeometry(_quads, "Particles", squares, view.Depth(box.center), list);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderModule.h"
 
 #include <algorithm>
@@ -56,6 +58,23 @@ Material* Renderer::MaterialFor(int subMesh) const {
     if (_materials.empty()) return nullptr;
     size_t slot = std::min(static_cast<size_t>(std::max(subMesh, 0)), _materials.size() - 1);
     return _materials[slot].Get();
+}
+
+void Renderer::SubmitFrameGeometry(std::unique_ptr<Mesh>& mesh, const char* name, const FrameGeometry& geometry, float depth,
+                                   DrawList& list) const {
+    if (!mesh) mesh = std::make_unique<Mesh>(name);
+    mesh->Clear();
+    mesh->SetVertices(geometry.vertices);
+    mesh->SetColors(geometry.colors);
+    mesh->SetUVs(geometry.uv);
+    mesh->SetTriangles(geometry.indices);
+    DrawItem item;
+    item.mesh = mesh.get();
+    item.material = sharedMaterial();
+    item.twoSided = true;
+    item.unlit = true;
+    item.depth = depth;
+    list.AddTransparent(item);
 }
 
 void Renderer::OnEnable() {

@@ -5,13 +5,24 @@
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <vector>
 
 namespace engine {
 
 class DrawList;
+class Mesh;
 struct RenderView;
+
+/// Triangles made afresh for one frame (a line's ribbon, particles' squares), in world space.
+struct FrameGeometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<Color> colors;
+    std::vector<glm::vec2> uv;
+    std::vector<int> indices;
+};
 
 /// Base of everything that draws a surface into the world: its materials (one per sub-mesh),
 /// and the box it covers. A renderer draws while it is enabled on an active object; it is drawn
@@ -49,6 +60,12 @@ public:
         Component::Fields(f);
         f("_materials", _materials);
     }
+
+protected:
+    /// Puts this frame's geometry into a mesh of the renderer's own (made on first use) and
+    /// adds it as one unlit, two-sided, see-through draw with the first material.
+    void SubmitFrameGeometry(std::unique_ptr<Mesh>& mesh, const char* name, const FrameGeometry& geometry, float depth,
+                             DrawList& list) const;
 
 private:
     friend class RenderModule;

@@ -71,20 +71,25 @@ struct Vertex {
     float color[4];
 };
 
+/// Whether a shader compiled or a program linked; the driver's log goes into error when not.
+template <class GetStatus, class GetLog>
+bool Succeeded(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, const char* what, std::string& error) {
+    GLint done = 0;
+    getStatus(id, status, &done);
+    if (done) return true;
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    error = std::string(what) + log;
+    return false;
+}
+
 unsigned Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint done = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-    if (!done) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader did not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader did not compile: ", error)) return shader;
+    glDeleteShader(shader);
+    return 0;
 }
 
 void VertexLayout() {
@@ -149,12 +154,7 @@ bool GlDevice::BuildProgram() {
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        _error = std::string("shaders did not link: ") + log;
+    if (!Succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders did not link: ", _error)) {
         glDeleteProgram(program);
         return false;
     }
