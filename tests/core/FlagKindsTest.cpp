@@ -6,7 +6,7 @@
 #include "core/flags/IntGameFlag.h"
 #include "core/flags/StringGameFlag.h"
 #include "engine/Log.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>

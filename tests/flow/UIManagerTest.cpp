@@ -5,7 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "flow/camera/CameraManager.h"
 #include "flow/ui/UIViewAnimated.h"
 #include "support/SetFields.h"

@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 #include "support/PlayerWorld.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "world/character/MoveTransition.h"
 #include "world/character/TankMovement.h"
 
