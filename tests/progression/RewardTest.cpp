@@ -21,9 +21,7 @@ protected:
         coins = MakeFlag<Currency>("Coins");
         hat = MakeFlag<BoolGameFlag>("HatUnlocked");
         keys = MakeFlag<IntGameFlag>("GoldenKeys");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
-        Step();
-        flags->Bind({});
+        root = testsupport::MakeBoundFlags()->transform()->parent()->gameObject();
     }
 
     template <class T>
@@ -32,10 +30,11 @@ protected:
         testsupport::SetFields(*reward, fields);
         return reward;
     }
-    void AddAnalytics() { GameObject::Create("Analytics")->AddComponent<AnalyticsManager>(); }
+    void AddAnalytics() { testsupport::AddManagers(root, {"AnalyticsManager"}); }
 
     std::vector<std::string> unlocked;
     Subscription unlockedSub = Reward::Unlocked.Subscribe([this](Reward* r) { unlocked.push_back(r->name()); });
+    GameObject* root = nullptr;
     Currency* coins = nullptr;
     BoolGameFlag* hat = nullptr;
     IntGameFlag* keys = nullptr;
