@@ -4,7 +4,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/serialization/FieldCodec.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <mutex>
 #include <vector>

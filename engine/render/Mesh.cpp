@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/json/JsonWriter.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderModule.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace engine {
 
