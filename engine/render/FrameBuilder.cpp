@@ -61,7 +61,8 @@ void FrameBuilder::Build(const RenderView& view, DrawList& list, const Options& 
 void FrameBuilder::AddColliderBoxes(DrawList& list) {
     for (Scene* scene : SceneManager::Instance().LoadedScenes()) {
         for (GameObject* go : scene->AllObjects()) {
-            if (!go->activeInHierarchy() || go->GetComponent<Renderer>() || InPreviewWorld(*go)) continue;
+            // A prop's model is often a child of the object that collides: that one draws.
+            if (!go->activeInHierarchy() || go->GetComponentInChildren<Renderer>() || InPreviewWorld(*go)) continue;
             for (Collider* collider : go->GetComponents<Collider>()) {
                 if (!collider->enabled()) continue;
                 const Color color = collider->isTrigger() ? Color{1.0f, 0.85f, 0.1f, 1.0f} : Color{0.2f, 1.0f, 0.3f, 1.0f};

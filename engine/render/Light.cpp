@@ -9,6 +9,10 @@ namespace engine {
 
 ENGINE_COMPONENT(Light);
 
+Light::~Light() {
+    if (RenderModule* module = RenderModule::Current()) std::erase(module->_lights, this);
+}
+
 void Light::OnEnable() {
     if (RenderModule* module = RenderModule::Current()) module->_lights.push_back(this);
 }

@@ -10,6 +10,8 @@ namespace engine {
 /// default sun from above does.
 class Light final : public Component {
 public:
+    ~Light() override;
+
     const Color& color() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
     float intensity() const { return _intensity; }
