@@ -206,11 +206,13 @@ TEST_F(FlexibleGridTest, RowsColumnsAndCellsByMode) {
         int rows, columns, children;
         int wantRows, wantColumns;
     };
-    // Height and FixedRows compute the columns from the rows; a zero count is taken as one.
+    // Height and FixedRows compute the rows again from the rows and keep the columns; a count
+    // divided by is taken as at least one.
     const Case cases[] = {
-        {Fit::Uniform, 0, 0, 5, 3, 3},   {Fit::Width, 0, 0, 5, 2, 3},     {Fit::Height, 0, 0, 5, 3, 2},
-        {Fit::FixedColumn, 0, 4, 10, 3, 4}, {Fit::FixedRows, 2, 0, 5, 2, 3}, {Fit::FixedColumn, 0, 0, 3, 3, 1},
-        {Fit::FixedRows, 0, 9, 4, 1, 4},  {Fit::Uniform, 0, 0, 0, 0, 0},
+        {Fit::Uniform, 0, 0, 5, 3, 3},      {Fit::Width, 0, 0, 5, 2, 3},       {Fit::Height, 0, 0, 5, 2, 3},
+        {Fit::FixedColumn, 0, 4, 10, 3, 4}, {Fit::FixedRows, 2, 3, 5, 3, 3},   {Fit::FixedColumn, 0, 0, 3, 3, 1},
+        {Fit::FixedRows, 0, 9, 4, 4, 9},    {Fit::Uniform, 0, 0, 0, 0, 0},     {Fit::Height, 0, 0, 0, 0, 0},
+        {Fit::FixedRows, 2, 0, 5, 3, 0},
     };
     Canvas* canvas = MakeCanvas();
     for (const Case& c : cases) {
