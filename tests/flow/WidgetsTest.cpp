@@ -133,7 +133,7 @@ TEST_F(WidgetsTest, TheSwitchRaisesOnlyRealFlipsAndAPressFlipsIt) {
     Image* background = toggle->gameObject()->GetComponent<Image>();
     Step();
     std::vector<bool> raised;
-    toggle->Bind(true, [&](bool on) { raised.push_back(on); });
+    toggle->Bind(true, toggle, [&](bool on) { raised.push_back(on); });
     EXPECT_TRUE(raised.empty());
     toggle->Toggle(true);
     EXPECT_TRUE(raised.empty());
@@ -144,6 +144,16 @@ TEST_F(WidgetsTest, TheSwitchRaisesOnlyRealFlipsAndAPressFlipsIt) {
     StepSeconds(0.3);
     EXPECT_FLOAT_EQ(driver.Find("Canvas/Switch/Knob")->GetComponent<RectTransform>()->anchoredPosition().x, 60.0f);
     EXPECT_EQ(background->color(), kGreen);
+
+    // A screen that bound the switch and went away is never called on.
+    GameObject* screen = GameObject::Create("Screen");
+    int heard = 0;
+    toggle->Bind(true, screen, [&heard](bool) { ++heard; });
+    Object::Destroy(screen);
+    Step();
+    toggle->Toggle(false);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(WidgetsTest, PanelsCountAsVisibleWhileAnyIsShown) {
