@@ -2,6 +2,7 @@
 
 #include "core/analytics/AnalyticsManager.h"
 #include "core/flags/BoolGameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -176,7 +177,7 @@ void SceneTransitionManager::HideGameInfo() {
 SceneTransitionManager::Arrival SceneTransitionManager::FindArrival(const SceneInfo* previous) const {
     Arrival arrival;
     for (Movement* mover : engine::FindObjectsOfType<Movement>()) {
-        if (mover->CompareTag("Player")) {
+        if (mover->CompareTag(kPlayerTag)) {
             arrival.player = mover;
             break;
         }

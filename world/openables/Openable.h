@@ -2,6 +2,7 @@
 
 #include "core/flags/BoolGameFlag.h"
 #include "core/flags/GameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -26,7 +27,6 @@ namespace game {
 /// Opened flag makes it start open in every later visit.
 class Openable : public InteractionBehaviour, public IReset {
 public:
-    static constexpr const char* kPlayerTag = "Player";
     static constexpr const char* kOpenParameter = "Open";
 
     /// Raised each time it goes from closed to open.
