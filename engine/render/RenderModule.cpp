@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -10,7 +11,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/core/Transform.h"
 
 #include <system_error>
 
