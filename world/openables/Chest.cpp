@@ -36,7 +36,24 @@ void Chest::OnTriggerExit(engine::Collider& other) {
 }
 
 void Chest::Action() {
-    if (!_open) StartRoutine(ChestRoutine());
+    if (_open) return;
+    std::erase_if(_chestRoutines, [](const engine::Routine& routine) { return !routine.IsRunning(); });
+    _chestRoutines.push_back(StartRoutine(ChestRoutine()));
+}
+
+void Chest::StopOpening() {
+    // Whatever was under way, the saved record says it paid already.
+    _openedFromAction = false;
+    bool stopped = false;
+    for (engine::Routine& routine : _chestRoutines) {
+        if (!routine.IsRunning()) continue;
+        StopRoutine(routine);
+        stopped = true;
+    }
+    _chestRoutines.clear();
+    if (!stopped) return;
+    ShowEffect(false);
+    if (Player* player = PlayerRef()) player->FinishMove();
 }
 
 void Chest::SetState(bool open) {

@@ -10,6 +10,7 @@
 #include "world/openables/Openable.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -70,6 +71,9 @@ public:
         m("SetHasEvent", &Chest::SetHasEvent);
     }
 
+protected:
+    void StopOpening() override;
+
 private:
     static constexpr float kArrivalDistance = 0.2f;
 
@@ -88,6 +92,8 @@ private:
 
     engine::Ref<engine::GameObject> _activeEvent;
     bool _openedFromAction = false;
+    /// Openings under way: a second Action during the hold starts another.
+    std::vector<engine::Routine> _chestRoutines;
 };
 
 }  // namespace game
