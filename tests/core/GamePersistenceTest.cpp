@@ -149,25 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Coins=120", "IntroSeen=False"}, "false", true}),
     [](const auto& info) { return info.param.name; });
 
-/// The preferences file as it is on disk now, without saving first.
-nlohmann::json PrefsOnDisk() {
-    std::ifstream in(Preferences::FilePath());
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-TEST_F(GamePersistenceTest, EverySaveMarksTheServerCopyStaleInTheSameWriteAsTheSaveText) {
-    Preferences::SetString(GamePersistence::kLastConnectedKey, "true");
-    StoreLocalSave({{"Coins", "120"}});
-    Launch();
-    Preferences::Save();
-    coins->Set(130);
-    // Whatever the upload does later, the disk never holds the new save with the old "true".
-    Persistence().SaveGame();
-    const nlohmann::json disk = PrefsOnDisk();
-    EXPECT_NE(disk.value(GamePersistence::kGameDataKey, "").find(R"("name":"Coins","value":"130")"), std::string::npos);
-    EXPECT_EQ(disk.value(GamePersistence::kLastConnectedKey, ""), "false");
-}
-
 TEST_F(GamePersistenceTest, ALargeSaveIsLoggedByItsStartAndItsLength) {
     StoreLocalSave({{"Coins", "120"}, {"IntroSeen", std::string(300'000, 'x')}});
     const size_t length = Preferences::GetString(GamePersistence::kGameDataKey).size();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace engine;
 using testsupport::LocalHttpServer;
 using testsupport::ScopedEnv;
@@ -289,6 +291,21 @@ INSTANTIATE_TEST_SUITE_P(Saves, NewerSaveTest,
                                            NewerSaveCase{"NewerRefused", 500, "false"},
                                            NewerSaveCase{"NewerMadeOnTheStartupScreen", 0, "false"}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(ServerUploadTest, ASaveMarksTheServerCopyStaleInTheSameWriteAsItsText) {
+    Launch();
+    Preferences::SetString(GamePersistence::kLastConnectedKey, "true");
+    Preferences::Save();
+    server.Put(kPlayerPath, server.Hang());
+    coins->Set(130);
+    Persistence().SaveGame();
+    // What a process killed while the upload is on its way leaves on disk.
+    std::ifstream file(Preferences::FilePath());
+    const nlohmann::json disk = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(disk.is_object());
+    EXPECT_NE(disk.value(GamePersistence::kGameDataKey, "").find(R"("name":"Coins","value":"130")"), std::string::npos);
+    EXPECT_EQ(disk.value(GamePersistence::kLastConnectedKey, ""), "false");
+}
 
 TEST_F(ServerUploadTest, AGoodUploadIsOnDiskAtOnce) {
     Launch();
