@@ -284,10 +284,6 @@ engine::Routine GameServerDataController::PushFlagsToServer() {
     Log::Info("Adding {} Flags to the server", uploads.size());
     auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/flags", engine::ToJson(uploads)));
     co_await request;
-    if (!request->Result().success) {
-        Log::Error("GAME SERVER - ERROR: " + request->Result().error);
-        co_return;
-    }
     auto reading = ServerReply::ReadLater<std::vector<std::shared_ptr<GameFlagData>>>(request, true);
     co_await reading->task;
     if (!reading->ok) {
@@ -328,10 +324,6 @@ engine::Routine GameServerDataController::PushQuestsToServer() {
     Log::Info("Adding {} Quests to the server", uploads.size());
     auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/quests", engine::ToJson(uploads)));
     co_await request;
-    if (!request->Result().success) {
-        Log::Error("GAME SERVER - QUESTS ERROR: " + request->Result().error);
-        co_return;
-    }
     auto reading = ServerReply::ReadLater<std::vector<std::shared_ptr<ServerQuestData>>>(request, true);
     co_await reading->task;
     if (!reading->ok) {

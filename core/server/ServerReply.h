@@ -53,11 +53,17 @@ struct ServerReply {
     }
 
     /// Read as above, from a completed request's body: at once when it is small, else on a
-    /// worker thread while the frames go on.
+    /// worker thread while the frames go on. A failed request is not read: its error is the
+    /// problem.
     template <class T>
     static std::shared_ptr<ServerReplyReading<T>> ReadLater(std::shared_ptr<const engine::HttpOperation> reply,
                                                             bool asList) {
         auto reading = std::make_shared<ServerReplyReading<T>>();
+        if (!reply->Result().success) {
+            reading->problem = reply->Result().error;
+            reading->task = engine::WorkerTask::RunNow({});
+            return reading;
+        }
         const bool large = reply->Result().body.size() > kReadAtOnceBytes;
         auto work = [into = reading.get(), reply = std::move(reply), asList] {
             into->ok = Read(reply->Result().body, into->value, asList, into->problem);
