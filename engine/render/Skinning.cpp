@@ -26,12 +26,6 @@ struct Pose {
 Lanes Min(const Lanes& a, const Lanes& b) { return a < b ? a : b; }
 Lanes Max(const Lanes& a, const Lanes& b) { return a > b ? a : b; }
 
-void Store(const Lanes& lanes, glm::vec3& out) {
-    out.x = lanes[0];
-    out.y = lanes[1];
-    out.z = lanes[2];
-}
-
 }  // namespace
 
 glm::mat4 MultiplyPoses(const glm::mat4& a, const glm::mat4& b) {
@@ -79,6 +73,43 @@ SkinBinding SkinBinding::Of(const Mesh& mesh, size_t boneCount) {
     return binding;
 }
 
+namespace {
+
+// Eight lanes: a vertex's position in the low four and its normal in the high four, so one
+// product serves both (one instruction each where the processor has AVX, two otherwise).
+typedef float Wide __attribute__((vector_size(32)));
+
+struct WidePose {
+    Wide column[4];  // the fourth (translation) moves the position only
+};
+
+__attribute__((target_clones("avx2", "default"))) void SkinLoop(const WidePose* __restrict pose,
+                                                               const BoneInfluence* __restrict influence,
+                                                               const uint32_t* __restrict first, size_t count,
+                                                               glm::vec3* __restrict out, glm::vec3* __restrict outN,
+                                                               Lanes& lo, Lanes& hi) {
+    static_assert(sizeof(BoneInfluence) == sizeof(Wide));
+    for (size_t v = 0; v < count; ++v) {
+        Wide sum = {0, 0, 0, 0, 0, 0, 0, 0};
+        for (uint32_t i = first[v], end = first[v + 1]; i < end; ++i) {
+            Wide f;
+            std::memcpy(&f, &influence[i], sizeof f);  // point x y z, weight, normal x y z, bone
+            const WidePose& s = pose[influence[i].bone];
+            sum += s.column[0] * __builtin_shufflevector(f, f, 0, 0, 0, 0, 4, 4, 4, 4) +
+                   s.column[1] * __builtin_shufflevector(f, f, 1, 1, 1, 1, 5, 5, 5, 5) +
+                   s.column[2] * __builtin_shufflevector(f, f, 2, 2, 2, 2, 6, 6, 6, 6) +
+                   s.column[3] * __builtin_shufflevector(f, f, 3, 3, 3, 3, 3, 3, 3, 3);
+        }
+        const Lanes p = {sum[0], sum[1], sum[2], 0.0f};
+        lo = Min(lo, p);
+        hi = Max(hi, p);
+        out[v] = {sum[0], sum[1], sum[2]};
+        if (outN) outN[v] = {sum[4], sum[5], sum[6]};
+    }
+}
+
+}  // namespace
+
 void SkinVertices(const SkinBinding& binding, std::span<const glm::mat4> poses, std::vector<glm::vec3>& outPositions,
                   std::vector<glm::vec3>& outNormals, Bounds& bounds) {
     const size_t count = binding.first.empty() ? 0 : binding.first.size() - 1;
@@ -88,29 +119,19 @@ void SkinVertices(const SkinBinding& binding, std::span<const glm::mat4> poses, 
         bounds = Bounds();
         return;
     }
-    thread_local std::vector<Pose> scratch;
+    thread_local std::vector<WidePose> scratch;
     scratch.resize(poses.size());
-    for (size_t b = 0; b < poses.size(); ++b) scratch[b] = Pose::From(poses[b]);
-    // Plain pointers, so the loop does not reload what the vectors hold on every store.
-    const Pose* __restrict pose = scratch.data();
-    const BoneInfluence* __restrict influence = binding.influences.data();
-    const uint32_t* __restrict first = binding.first.data();
-    glm::vec3* __restrict out = outPositions.data();
-    glm::vec3* __restrict outN = binding.hasNormals ? outNormals.data() : nullptr;
-    Lanes lo = {1e30f, 1e30f, 1e30f, 0}, hi = {-1e30f, -1e30f, -1e30f, 0};
-    for (size_t v = 0; v < count; ++v) {
-        Lanes p = {0, 0, 0, 0}, n = p;
-        for (uint32_t i = first[v], end = first[v + 1]; i < end; ++i) {
-            const BoneInfluence& f = influence[i];
-            const Pose& s = pose[f.bone];
-            p += s.column[0] * f.point.x + s.column[1] * f.point.y + s.column[2] * f.point.z + s.column[3] * f.weight;
-            n += s.column[0] * f.normal.x + s.column[1] * f.normal.y + s.column[2] * f.normal.z;
+    for (size_t b = 0; b < poses.size(); ++b) {
+        const glm::mat4& m = poses[b];
+        for (int c = 0; c < 4; ++c) {
+            const float normalSide = c < 3 ? 1.0f : 0.0f;
+            scratch[b].column[c] = Wide{m[c][0], m[c][1], m[c][2], m[c][3], m[c][0] * normalSide, m[c][1] * normalSide,
+                                        m[c][2] * normalSide, 0.0f};
         }
-        lo = Min(lo, p);
-        hi = Max(hi, p);
-        Store(p, out[v]);
-        if (outN) Store(n, outN[v]);
     }
+    Lanes lo = {1e30f, 1e30f, 1e30f, 0}, hi = {-1e30f, -1e30f, -1e30f, 0};
+    SkinLoop(scratch.data(), binding.influences.data(), binding.first.data(), count, outPositions.data(),
+             binding.hasNormals ? outNormals.data() : nullptr, lo, hi);
     bounds = Bounds::FromMinMax({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]});
 }
 
