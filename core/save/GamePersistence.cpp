@@ -12,6 +12,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
+#include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "world/pickups/CollectionManager.h"
 
@@ -150,6 +151,11 @@ engine::Routine GamePersistence::BindRoutine() {
         audio->Bind(_gameData->AudioData);
     } else {
         engine::Log::Error("No AudioManager is running; the audio switches are not bound to the save");
+    }
+    if (EpisodeManager* episodes = EpisodeManager::Instance.Get()) {
+        episodes->Bind(_gameData->RecordEpisode);
+    } else {
+        engine::Log::Error("No EpisodeManager is running; the episode battery is not bound to the save");
     }
     BindSceneData();
     DataBound.Raise();

@@ -8,6 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/util/NumberText.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -156,6 +159,21 @@ TweenPtr Tweening::Value(int from, int to, float duration, std::function<void(in
         float v = static_cast<float>(from) + static_cast<float>(to - from) * p;
         if (setter) setter(static_cast<int>(std::lround(v)));
     }));
+}
+
+TweenPtr Tweening::Count(Text* text, int from, int to, float duration) {
+    Ref<Text> ref(text);
+    auto tween = std::make_shared<Tween>(duration, nullptr, [ref, from, to](float p) {
+        float v = static_cast<float>(from) + static_cast<float>(to - from) * p;
+        if (Text* t = ref.Get()) t->SetText(NumberText::Grouped(std::lround(v)));
+    });
+    if (!text) Log::Error("A counter tween was started on a missing text");
+    tween->SetTarget(text);
+    return Run(tween);
+}
+
+TweenPtr Tweening::SliderValue(Slider* slider, float to, float duration) {
+    return MakeOn(slider, [](Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); }, to, duration);
 }
 
 TweenPtr Tweening::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {

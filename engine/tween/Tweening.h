@@ -16,6 +16,8 @@ class Graphic;
 class Image;
 class Object;
 class RectTransform;
+class Slider;
+class Text;
 class Transform;
 
 enum class PathType {
@@ -43,6 +45,10 @@ public:
     static TweenPtr Value(float from, float to, float duration, std::function<void(float)> setter);
     /// A counter: the value is rounded to the nearest integer.
     static TweenPtr Value(int from, int to, float duration, std::function<void(int)> setter);
+    /// A counter written into a text with its thousands grouped ("1,500"), targeting the text.
+    static TweenPtr Count(Text* text, int from, int to, float duration);
+    /// A slider's value, from where it is when the tween starts.
+    static TweenPtr SliderValue(Slider* slider, float to, float duration);
     /// From whatever the getter reads when the tween starts.
     static TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     static TweenPtr To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to, float duration);
