@@ -6,7 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Tweening.h"
+#include "flow/minigame/ResourceView.h"
 #include "flow/minigame/ScoreElement.h"
+#include "support/ContentSnippet.h"
+#include "world/resources/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,41 @@ TEST_F(MinigameHudTest, TheStreakRingEmptiesFromGreenThroughYellowToRed) {
     EXPECT_EQ(fill->color(), engine::Color::FromRgb(255, 230, 0));
     StepSeconds(1.0);  // 0.2
     EXPECT_EQ(fill->color(), engine::Color::FromRgb(241, 16, 58));
+}
+
+TEST_F(MinigameHudTest, TheResourceViewShowsTheActiveResourceAsDotsAndWarnsWhenItIsEmpty) {
+    auto* view = engine::FindObjectOfType<ResourceView>();
+    auto make = [&](const std::string& name, int max, int current) {
+        Resource* r = testsupport::BuildWith<Resource>(name, {{"_max", max}, {"_starting", current}, {"_name", name}});
+        Step();
+        r->SetActive();
+        return r;
+    };
+    auto full = [&]() {
+        std::string dots;
+        for (engine::Image* dot : view->Dots())
+            dots += !dot->gameObject()->activeSelf() ? '-' : dot->sprite() == "hud/resource_full" ? 'o' : '.';
+        return dots;
+    };
+    auto* warning = driver.Find("MinigameHud/Gameplay/Resources/Empty");
+    Resource* water = make("Water", 5, 2);
+    EXPECT_EQ(Text("MinigameHud/Gameplay/Resources/Name"), "Water");
+    EXPECT_EQ(full(), "oo...");
+    water->Use(1);
+    EXPECT_EQ(full(), "o....");
+    EXPECT_TRUE(engine::Tweening::IsTweening(view->Dots()[1]->transform())) << "the dot that changed punches";
+    EXPECT_FALSE(engine::Tweening::IsTweening(view->Dots()[0]->transform()));
+    water->Use(1);
+    EXPECT_TRUE(warning->activeSelf());
+
+    Resource* sand = make("Sand", 3, 3);
+    EXPECT_EQ(full(), "ooo--");
+    EXPECT_FALSE(warning->activeSelf());
+    sand->Use(3);
+    EXPECT_EQ(full(), "...--") << "dots past the maximum stay hidden";
+    sand->Use(1);
+    EXPECT_TRUE(engine::Tweening::IsTweening(warning->transform())) << "a refused use punches the warning";
+    EXPECT_EQ(view->Dots().size(), 5u) << "dots are reused, never made again";
 }
 
 }  // namespace
