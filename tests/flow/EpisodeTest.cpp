@@ -158,6 +158,8 @@ struct RefusalCase {
     std::vector<std::string> minigames, punishments;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class EpisodeRefusalTest : public EpisodeTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(EpisodeRefusalTest, AnEpisodeThatCannotBeFilledIsRefusedBeforeItTouchesAnything) {
@@ -385,16 +387,16 @@ TEST_F(EpisodeResultsTest, RoundsAddUpAndEveryTierOfThePunishmentPaysOnceAnEpiso
 }
 
 TEST_F(EpisodeResultsTest, APunishmentWithoutTiersPaysNoChipAndScenesWithoutTiersAddNothing) {
+    Episodes().StartEpisode();  // an episode whose chips show P1's rewards, none of them paid
     testsupport::SetFields(*Engine().content().LoadAsset<SceneInfo>("P1"), {{"RewardTargets", nullptr}});
     testsupport::SetFields(*Engine().content().LoadAsset<SceneInfo>("E1"), {{"RewardTargets", nullptr}});
     engine::Random::Seed(3);
     Episodes().StartEpisode();
     const auto picks = Episodes().EpisodeMinigames();
     const int withTiers = static_cast<int>(std::count_if(picks.begin(), picks.end(), [](SceneInfo* s) { return s->name() != "E1"; }));
-    const int sum = withTiers * 100;
-    EXPECT_EQ(Results().TierTargets()[0], RecordEpisodeCompleteView::TierTarget(sum, 0.75f));
+    EXPECT_EQ(Results().TierTargets()[2], RecordEpisodeCompleteView::TierTarget(withTiers * 300, 0.75f));
     PlayRound(2000);
-    EXPECT_EQ(CoinValue(), 0);
+    EXPECT_EQ(CoinValue(), 0) << "the chips keep the last episode's rewards on show but pay none of them";
 }
 
 TEST_F(EpisodeResultsTest, SmallTiersStillAskForAHundredPointsAndBarsOfNoWidthStayWhole) {

@@ -2,7 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "core/game/GameManager.h"
 #include "engine/ui/Button.h"
+#include "flow/minigame/MinigameCleanUpItem.h"
+#include "support/ContentSnippet.h"
 #include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"
@@ -336,6 +339,41 @@ TEST_F(MinigameRunTest, WithNoManagerInTheSceneTheHudSaysSoAndTheChallengeButton
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().value("interaction", ""), "challenge status bar click");
     EXPECT_FALSE(sent.back().contains("final_score")) << "a score of 0 goes without one";
+}
+
+TEST_F(MinigameRunTest, AHudPlacedAfterTheManagerStillHearsTheFirstTutorial) {
+    testsupport::SetFields(*Engine().content().CreateAsset<SceneInfo>("HudLast", {"default"}),
+                           {{"SceneType", 1}, {"Scene", "TapChallengeHudLast"}, {"_displayName", "Hud Last"}});
+    Build("TapChallengeHudLast");
+    Begin();
+    StepSeconds(0.5);
+    EXPECT_TRUE(Visible("TutorialView"));
+    EXPECT_TRUE(driver.PressText("Play!"));
+}
+
+TEST_F(MinigameRunTest, TheResultsTableauReplacesThePlayerAndTheRunsLeftoversUntilAReplay) {
+    Open();
+    PlayThroughIntro();
+    testsupport::BuildWith<MinigameCleanUpItem>("Litter");
+    EndRun();
+    StepSeconds(3.5);
+    EXPECT_EQ(engine::FindObjectOfType<MinigameCleanUpItem>(), nullptr);
+    EXPECT_FALSE(Manager().Player()->gameObject()->activeSelf());
+    EXPECT_TRUE(driver.IsActive("Tableau"));
+    Manager().ReplayGame();
+    EXPECT_TRUE(Manager().Player()->gameObject()->activeSelf());
+    EXPECT_FALSE(driver.IsActive("Tableau"));
+}
+
+TEST_F(MinigameRunTest, InGameSelectModeDoneLeavesTheEpisodeModeEvenWithNoEpisode) {
+    Open();
+    GameManager::Instance->SetToggleGameSelect();
+    int finished = 0;
+    EpisodeManager::Instance->EpisodeFinish.AddListener([&] { ++finished; });
+    Manager().Complete();
+    EXPECT_EQ(finished, 1);
+    Step(2);
+    EXPECT_EQ(SceneTransitionManager::Instance->CurrentSceneInfo()->name(), "CityZone");
 }
 
 }  // namespace

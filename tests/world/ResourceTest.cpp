@@ -118,10 +118,12 @@ TEST_F(ResourceTest, MovingEndsTheFillStepWithoutItsUnitAndTheStationIsOfferedAg
     EXPECT_TRUE(Offered(tap));
 
     tap->Action();
-    StepSeconds(0.3);
-    mover->Agent()->SetDestination(kAway);  // walks off
-    StepSeconds(1.0);
+    StepSeconds(0.2);
+    mover->Agent()->Warp({0, 0, 10});  // out of the volume, and still walking as the step ends
+    mover->Agent()->SetDestination(kAway);
+    StepSeconds(0.5);
     EXPECT_FALSE(tap->PlayerInside());
+    EXPECT_FALSE(tap->Filling());
     EXPECT_FALSE(Offered(tap)) << "not offered to a player who left";
 }
 
