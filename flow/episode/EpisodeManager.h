@@ -10,6 +10,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/episode/EpisodeData.h"
 #include "flow/ui/ViewConfig.h"
 
 #include <array>
@@ -31,17 +32,8 @@ class SceneInfo;
 /// four scene loads.
 class EpisodeManager : public Singleton<EpisodeManager> {
 public:
-    /// The saved state of the mode: when the camera battery is charged again.
-    struct Data {
-        /// A local instant in the packed 64-bit date form (top bit set, UTC ticks below); 0 when
-        /// not set yet.
-        int64_t BatteryRechargeTimestamp = 0;
-
-        template <class F>
-        void Fields(F& f) {
-            f("BatteryRechargeTimestamp", BatteryRechargeTimestamp);
-        }
-    };
+    /// The saved state of the mode, in a header of its own so the save does not include this.
+    using Data = EpisodeData;
 
     static constexpr int kRounds = 4;
     static constexpr int kPunishmentRound = 3;

@@ -80,12 +80,12 @@ engine::Routine BaseMinigameViewController::StartStep() {
     }
     AudioManager* audio = AudioManager::Instance.Get();
     if (ToggleButton* music = _musicToggle.Get()) {
-        music->Bind(audio && audio->MusicEnabled(), [](bool) {
+        music->Bind(audio && audio->MusicEnabled(), this, [](bool) {
             if (AudioManager* a = AudioManager::Instance.Get()) a->ToggleMusic();
         });
     }
     if (ToggleButton* sfx = _sfxToggle.Get()) {
-        sfx->Bind(audio && audio->SfxEnabled(), [](bool) {
+        sfx->Bind(audio && audio->SfxEnabled(), this, [](bool) {
             if (AudioManager* a = AudioManager::Instance.Get()) a->ToggleSFX();
         });
     }
