@@ -257,6 +257,14 @@ TweenPtr Tweening::PunchScale(Transform* transform, const glm::vec3& punch, floa
     return Run(tween);
 }
 
+TweenPtr Tweening::PunchScaleBackTo(Transform* transform, const glm::vec3& punch, float duration, const glm::vec3& rest,
+                                    int vibrato, float elasticity) {
+    Ref<Transform> ref(transform);
+    return PunchScale(transform, punch, duration, vibrato, elasticity)->OnComplete([ref, rest] {
+        if (Transform* t = ref.Get()) t->SetLocalScale(rest);
+    });
+}
+
 TweenPtr Tweening::Path(Transform* transform, std::vector<glm::vec3> points, float duration, PathType type, bool local) {
     Ref<Transform> ref(transform);
     auto shape = std::make_shared<PathShape>(std::move(points), type);

@@ -68,6 +68,10 @@ public:
     /// forth. Linear unless an ease is set.
     static TweenPtr PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
                                float elasticity = 1.0f);
+    /// The same, then the scale set to `rest` once it ends (a widget punched again and again
+    /// always comes back to its size).
+    static TweenPtr PunchScaleBackTo(Transform* transform, const glm::vec3& punch, float duration, const glm::vec3& rest,
+                                     int vibrato = 10, float elasticity = 1.0f);
     /// Along the points from where the transform is when the tween starts, at an even speed.
     static TweenPtr Path(Transform* transform, std::vector<glm::vec3> points, float duration,
                          PathType type = PathType::Linear, bool local = false);

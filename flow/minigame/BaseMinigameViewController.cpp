@@ -57,10 +57,7 @@ void BaseMinigameViewController::Play(SFXDefinition* sound) {
 }
 
 void BaseMinigameViewController::PunchBack(engine::Transform* target, float amount, float seconds) {
-    engine::Ref<engine::Transform> ref = target;
-    engine::Tweening::PunchScale(target, glm::vec3(amount), seconds, 10, 1.0f)->OnComplete([ref] {
-        if (engine::Transform* t = ref.Get()) t->SetLocalScale(glm::vec3(1.0f));
-    });
+    engine::Tweening::PunchScaleBackTo(target, glm::vec3(amount), seconds, glm::vec3(1.0f));
 }
 
 // --- start and binding ---

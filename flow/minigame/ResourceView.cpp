@@ -17,10 +17,7 @@ constexpr float kWarningPunch = 1.2f;
 constexpr float kWarningPunchSeconds = 0.25f;
 
 void Punch(engine::Transform* target, float amount, float seconds) {
-    engine::Ref<engine::Transform> ref = target;
-    engine::Tweening::PunchScale(target, glm::vec3(amount), seconds, 10, 1.0f)->OnComplete([ref] {
-        if (engine::Transform* t = ref.Get()) t->SetLocalScale(glm::vec3(1.0f));
-    });
+    engine::Tweening::PunchScaleBackTo(target, glm::vec3(amount), seconds, glm::vec3(1.0f));
 }
 
 }  // namespace
