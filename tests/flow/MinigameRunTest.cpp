@@ -376,5 +376,9 @@ TEST_F(MinigameRunTest, InGameSelectModeDoneLeavesTheEpisodeModeEvenWithNoEpisod
     EXPECT_EQ(SceneTransitionManager::Instance->CurrentSceneInfo()->name(), "CityZone");
 }
 
+TEST_F(MinigameRunTest, TheFixtureMinigamesContentIsSound) {
+    EXPECT_EQ(Engine().content().Validate(), 0);
+}
+
 }  // namespace
 }  // namespace game
