@@ -5,8 +5,11 @@
 #include "engine/routines/Routine.h"
 
 #include <cstdint>
-#include <type_traits>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +51,22 @@ public:
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
 
+    /// Calls one of the methods the type exposes to content (Methods), one without arguments,
+    /// by name after a delay of game time; repeating, every repeatRate seconds after that.
+    /// The calls are routines of this component: they stop with its object's routines.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    /// Cancels every pending call, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    /// Where this component's Start falls among the others started in the same frame: lower
+    /// first, in wake order among equals. A type sets it with `static constexpr int
+    /// kStartOrder` (a screen that must listen before a manager's first Start raises events).
+    int startOrder() const { return _startOrder; }
+
     /// The component's type name as registered for content ("Door"), else its class name.
     std::string TypeName() const;
 
@@ -85,8 +104,18 @@ private:
     friend class GameObject;
     friend class Lifecycle;
 
+    struct PendingInvoke {
+        std::string method;
+        Routine run;
+        std::shared_ptr<bool> cancelled;
+    };
+    void StartInvoke(std::string_view method, float delay, float repeatRate, bool repeat);
+    void PruneInvokes();
+
     GameObject* _gameObject = nullptr;
     uint32_t _hooks = kHookNone;
+    int _startOrder = 0;
+    std::vector<PendingInvoke> _invokes;
     bool _enabled = true;
     bool _awoken = false;
     bool _onEnableCalled = false;  // between OnEnable and OnDisable
@@ -104,6 +133,16 @@ constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
     return mask;
+}
+
+/// The start order a component type declares with `static constexpr int kStartOrder`, else 0.
+template <class T>
+constexpr int StartOrderOf() {
+    if constexpr (requires { T::kStartOrder; }) {
+        return T::kStartOrder;
+    } else {
+        return 0;
+    }
 }
 
 }  // namespace engine
