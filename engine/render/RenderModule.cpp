@@ -48,7 +48,7 @@ Texture* RenderModule::Sprite(const std::string& id) {
     std::unique_ptr<Texture> texture;
     Engine* engine = Engine::TryCurrent();
     if (engine && id.find("..") == std::string::npos) {
-        const std::filesystem::path file = engine->content().Root() / "sprites" / (id + ".png");
+        const std::filesystem::path file = engine->content().FilePath(std::filesystem::path("sprites") / (id + ".png"));
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) {
             std::string error;

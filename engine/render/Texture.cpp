@@ -133,7 +133,7 @@ bool Texture::SavePng(const std::filesystem::path& file, std::string& error) con
 void Texture::OnLoad() {
     if (!_file.empty()) {
         std::string error;
-        if (ReadImage(ContentStore::Instance().Root() / _file, error)) return;
+        if (ReadImage(ContentStore::Instance().FilePath(_file), error)) return;
         Log::Error("Texture '{}': {}; it shows its fill colour instead", Key(), error);
         if (_width <= 0 || _height <= 0) _width = _height = 1;
     }
