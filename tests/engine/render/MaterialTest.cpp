@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataDirectory.h"
@@ -92,6 +93,19 @@ TEST_F(MaterialTest, TexturesKeepTheirPixelsOnTheCpuAndReadPngFiles) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(log.Contains("Texture 'textures/Missing': cannot read the image", spdlog::level::err));
     EXPECT_EQ(missing->width(), 1);
+}
+
+TEST(SpritePicturesTest, AContentFolderFindsItsBasesPicturesAndKnowsWhichSpritesHaveNone) {
+    // The fixture minigame builds on the shipped content, whose sprites it does not copy.
+    testsupport::TempDataDirectory data;
+    Engine engine(Engine::Options{testsupport::FixtureContent("minigame")});
+    RenderModule* render = RenderModule::Current();
+    Texture* knob = render->Sprite("hud/stick_knob");
+    ASSERT_TRUE(knob);
+    EXPECT_GT(knob->width(), 0);
+    EXPECT_EQ(render->Sprite("hud/stick_knob"), knob);  // read once
+    EXPECT_FALSE(render->Sprite("ui/button"));
+    EXPECT_FALSE(render->Sprite("../../scripts/setup"));
 }
 
 }  // namespace
