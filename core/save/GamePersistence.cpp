@@ -13,6 +13,8 @@
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "flow/scenes/SceneTransitionManager.h"
+#include "flow/zone/ZoneContentManager.h"
+#include "progression/quests/QuestManager.h"
 #include "world/pickups/CollectionManager.h"
 
 #include <unordered_set>
@@ -80,9 +82,13 @@ void GamePersistence::LoadGame() {
     game::PlayerData noAccount;
     GameServerDataController* server = GameServerDataController::Instance.Get();
     game::PlayerData& serverCopy = server ? server->PlayerData() : noAccount;
+    _serverHoldsNewest = ReadBool(Preferences::GetString(kLastConnectedKey));  // before the merge rewrites it
     MergeFlags(serverCopy);
     MergeLook(serverCopy);
-    if (_gameData->QuestDatas.empty()) engine::Log::Info(">> NEW GAME <<");
+    if (_gameData->QuestDatas.empty()) {
+        engine::Log::Info(">> NEW GAME <<");
+        QuestManager::isNewGame = true;
+    }
     _binding = true;
     StartRoutine(BindRoutine());
 }
@@ -146,6 +152,12 @@ engine::Routine GamePersistence::BindRoutine() {
     } else {
         engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
     }
+    if (QuestManager* quests = QuestManager::Instance.Get()) {
+        quests->Bind(_gameData->QuestDatas);
+        co_await engine::Wait::Until([] { return !QuestManager::Instance || QuestManager::Instance->Inited(); });
+    } else {
+        engine::Log::Error("No QuestManager is running; the quests are not bound to the save");
+    }
     if (AudioManager* audio = AudioManager::Instance.Get()) {
         audio->Bind(_gameData->AudioData);
     } else {
@@ -163,11 +175,12 @@ void GamePersistence::BindSceneData() {
     } else {
         engine::Log::Error("No CollectionManager is running; the pickups of the scene are not bound to the save");
     }
-    // Zone content binds here once its manager exists.
+    if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Bind(_gameData->ZoneDatas);
 }
 
 void GamePersistence::SaveGame() {
     if (!_bound) return;
+    if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Save();
     std::string text = engine::ToJson(*_gameData);
     SavingData.Raise();
     Preferences::SetString(kGameDataKey, text);
@@ -183,6 +196,7 @@ void GamePersistence::DeleteGameData() {
     Preferences::Save();
     _gameData = std::make_shared<game::GameData>(_dataVersion);
     if (FlagManager* flags = FlagManager::Instance.Get()) flags->Reset();
+    if (QuestManager* quests = QuestManager::Instance.Get()) quests->ClearQuests();
     SaveGame();
     BindSceneData();
     engine::Application::Quit();

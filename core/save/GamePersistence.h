@@ -41,6 +41,9 @@ public:
     game::GameData& GameData() { return *_gameData; }
     /// True once the first bind has completed.
     bool Bound() const { return _bound; }
+    /// Whether the server held the newest save when it was loaded ("LastConnectedToServer"
+    /// read "true" before the merge): only then do the server's quest marks count at the bind.
+    bool ServerHoldsNewestSave() const { return _serverHoldsNewest; }
 
     /// Loads, merges and binds the save; ignored once bound or while a bind is under way.
     void LoadGame();
@@ -85,6 +88,7 @@ private:
     int32_t _dataVersion = 0;
     bool _bound = false;
     bool _binding = false;
+    bool _serverHoldsNewest = false;
     engine::Subscription _playerBound;
     engine::Subscription _sceneTransition;
 };

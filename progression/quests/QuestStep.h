@@ -2,23 +2,35 @@
 
 #include "engine/content/AssetRef.h"
 #include "progression/quests/Objective.h"
+#include "progression/rewards/BoolReward.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
 
 class SceneInfo;
 
-/// One step of a quest, the scene it takes place in, if any, and what it asks for.
+/// One step of a quest: what to do, the scene it takes place in, if any, an unlock paid as it
+/// is done, and what it asks for.
 struct QuestStep {
-    engine::AssetRef<SceneInfo> Location;
-    std::vector<Objective> Objectives;
+    const std::string& Instructions() const { return _instructions; }
+    /// Every objective is complete; a step without objectives is done.
+    bool HasAllObjectivesCompleted() const;
 
     template <class F>
     void Fields(F& f) {
+        f("_instructions", _instructions);
         f("Location", Location);
+        f("UnlockReward", UnlockReward);
         f("Objectives", Objectives);
     }
+
+    std::string _instructions;
+    engine::AssetRef<SceneInfo> Location;
+    /// Claimed as the step is done, unless its flag is already true.
+    engine::AssetRef<BoolReward> UnlockReward;
+    std::vector<Objective> Objectives;
 };
 
 }  // namespace game
