@@ -100,16 +100,17 @@ Quest* QuestManager::CurrentWorldQuest() const {
 
 void QuestManager::Bind(engine::SharedList<game::QuestData>& questDatas) {
     // The server's marks say more than the device's only while it holds the newest save, or
-    // when the device has no quest record at all.
+    // for a record the device did not have.
     GamePersistence* save = GamePersistence::Instance.Get();
-    const bool takeMarks = questDatas.empty() || !save || save->ServerHoldsNewestSave();
+    const bool serverNewest = !save || save->ServerHoldsNewestSave();
     for (Quest* quest : AllQuests()) {
         auto record = questDatas.Find([&](const auto& r) { return r && r->Name == quest->name(); });
-        if (!record) {
+        const bool made = !record;
+        if (made) {
             record = std::make_shared<game::QuestData>(*quest);
             questDatas.Add(record);
         }
-        MergeServerCopy(*record, takeMarks);
+        MergeServerCopy(*record, serverNewest || made);
         quest->Bind(record);
         if (record->Active) AddQuest(quest);
     }

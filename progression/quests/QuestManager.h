@@ -67,7 +67,7 @@ public:
     /// are appended), merges the server's copy, activates the dailies and challenges, walks
     /// the world chain and, with quests enabled, tests the login day. Then Inited, and
     /// AddQuestsToAccount. The server's claimed, active and completed marks are ORed in only
-    /// while the server holds the newest save (or the device has no quest record yet), so a
+    /// while the server holds the newest save (or into a record the device did not have), so a
     /// reset that never reached the server is not undone; its ids are always taken over.
     void Bind(engine::SharedList<game::QuestData>& questDatas);
     /// Makes a quest active; nothing for one already active or not kept here.
