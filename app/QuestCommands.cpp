@@ -28,7 +28,7 @@ std::string Position(const game::Quest& quest) {
     std::string text = fmt::format("step {}/{}", quest.CurrentStepIndex(), quest.Steps().size());
     if (!step) return text;
     text += ": " + step->Instructions();
-    for (const game::Objective& objective : step->Objectives) text += " [" + objective.ToString() + "]";
+    for (const game::Objective& objective : step->ObjectiveList()) text += " [" + objective.ToString() + "]";
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/services/GameServicesSignIn.h"
 #include "engine/services/ServicesLayer.h"
 #include "engine/util/Base64.h"
+#include "engine/util/LogExcerpt.h"
 #include "engine/util/PercentEncoding.h"
 #include "progression/quests/QuestManager.h"
 
@@ -53,7 +54,7 @@ const ApiEnvironment& GameServerDataController::Api() const {
 
 void GameServerDataController::SetEnv(Env environment) {
     _currentEnvironment = environment;
-    Log::Info("GAME SERVER - {} environment at {}", engine::EnumName(environment), Api().Url);
+    Log::Info("GAME SERVER - {} environment at {}", engine::EnumName(environment), Http::UrlForLog(Api().Url));
 }
 
 void GameServerDataController::Awake() {
@@ -170,7 +171,7 @@ engine::Routine GameServerDataController::FetchRoutine() {
     const engine::HttpResult& result = request->Result();
     if (result.success) {
         Log::Info("GAME SERVER - Account Fetch Success");
-        TakeAccount(result.body);
+        co_await TakeAccount(request);
         PlayerBound.Raise();
         co_return;
     }
@@ -180,7 +181,7 @@ engine::Routine GameServerDataController::FetchRoutine() {
         CreateAccount();
         co_return;
     }
-    if (result.statusCode == 401) Log::Info("GAME SERVER - Account Fetch ERROR: " + request->Url());
+    if (result.statusCode == 401) Log::Info("GAME SERVER - Account Fetch ERROR: " + Http::UrlForLog(request->Url()));
     PlayerBound.Raise();
 }
 
@@ -196,26 +197,25 @@ engine::Routine GameServerDataController::CreateRoutine() {
     const engine::HttpResult& result = request->Result();
     if (result.success) {
         Log::Info("GAME SERVER - CREATE ACCOUNT SUCCESS");
-        TakeAccount(result.body);
+        co_await TakeAccount(request);
     } else {
         Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
     }
     PlayerBound.Raise();
 }
 
-bool GameServerDataController::TakeAccount(const std::string& body) {
-    game::PlayerData account;
-    std::string problem;
-    if (!ServerReply::Read(body, account, false, problem)) {
-        Log::Error("GAME SERVER - Account Fetch ERROR: " + problem);
-        return false;
+engine::Routine GameServerDataController::TakeAccount(std::shared_ptr<const engine::HttpOperation> reply) {
+    auto reading = ServerReply::ReadLater<game::PlayerData>(std::move(reply), false);
+    co_await reading->task;
+    if (!reading->ok) {
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + reading->problem);
+        co_return;
     }
-    _playerData = std::move(account);
+    _playerData = std::move(reading->value);
     // A record without a player is no account: neither post runs, and a save upload over it
     // would wipe the server's flags and currency.
     _accountReceived = !_playerData.playerId.empty();
     if (!_accountReceived) Log::Warn("GAME SERVER - The account record holds no playerId; nothing is uploaded in this launch");
-    return true;
 }
 
 // ---- requests ----
@@ -267,7 +267,61 @@ void GameServerDataController::AddQuestsToAccount() {
     if (!_questsToAdd.empty()) StartRoutine(PushQuestsToServer());
 }
 
-engine::Routine GameServerDataController::PushFlagsToServer() {
+/// The flag records of the account: a server record without an id is posted again, and the
+/// local-only record never is.
+struct GameServerDataController::FlagPost {
+    using Record = GameFlagData;
+    using Upload = GameFlagUpload;
+    using Stored = GameFlagData;
+    static constexpr const char* kEndpoint = "/flags";
+    static constexpr const char* kNothingToPost = "Exiting Flag Server Update";
+    static constexpr const char* kPlural = "Flags";
+    static constexpr const char* kErrorPrefix = "GAME SERVER - ERROR: ";
+    static constexpr const char* kPosted = "GAME SERVER - Flags Updated";
+
+    static std::vector<std::shared_ptr<Record>>& Queue(GameServerDataController& c) { return c._flagsToAdd; }
+    static engine::SharedList<Stored>& Account(GameServerDataController& c) { return c._playerData.gameFlags; }
+    static const std::string& Name(const Record& record) { return record.name; }
+    static void TakeId(Record& record, const std::string& id) { record._id = id; }
+    /// True when the record is to be posted; otherwise it takes the server's id.
+    static bool NeedsPost(Record& record, const Stored* known) {
+        if (known && !known->_id.empty()) {
+            record._id = known->_id;
+            return false;
+        }
+        return record.name != kLocalOnlyFlag;
+    }
+};
+
+/// The quest records of the account: a quest the server has is never posted again.
+struct GameServerDataController::QuestPost {
+    using Record = QuestData;
+    using Upload = UploadQuestData;
+    using Stored = ServerQuestData;
+    static constexpr const char* kEndpoint = "/quests";
+    static constexpr const char* kNothingToPost = "Exiting Quest Server Update";
+    static constexpr const char* kPlural = "Quests";
+    static constexpr const char* kErrorPrefix = "GAME SERVER - QUESTS ERROR: ";
+    static constexpr const char* kPosted = "GAME SERVER - QUESTS Updated";
+
+    static std::vector<std::shared_ptr<Record>>& Queue(GameServerDataController& c) { return c._questsToAdd; }
+    static engine::SharedList<Stored>& Account(GameServerDataController& c) { return c._playerData.quests; }
+    static const std::string& Name(const Record& record) { return record.Name; }
+    static void TakeId(Record& record, const std::string& id) { record.Id = id; }
+    static bool NeedsPost(Record& record, const Stored* known) {
+        if (!known) return true;
+        // The server has it; an empty server id must not wipe a good local one.
+        if (!known->_id.empty()) record.Id = known->_id;
+        return false;
+    }
+};
+
+engine::Routine GameServerDataController::PushFlagsToServer() { return PostToAccount<FlagPost>(); }
+
+engine::Routine GameServerDataController::PushQuestsToServer() { return PostToAccount<QuestPost>(); }
+
+template <class Post>
+engine::Routine GameServerDataController::PostToAccount() {
     // Started inside the bind, before the save reports bound; without an account by the end
     // of the bind there is nothing to post to.
     while (_playerData.playerId.empty()) {
@@ -275,81 +329,36 @@ engine::Routine GameServerDataController::PushFlagsToServer() {
         if (!save || save->Bound()) co_return;
         co_await Wait::Frame();
     }
-    std::vector<GameFlagUpload> uploads;
-    for (const auto& record : _flagsToAdd) {
-        auto known = _playerData.gameFlags.Find([&](const auto& r) { return r && r->name == record->name; });
-        if (known && !known->_id.empty()) {
-            record->_id = known->_id;
-        } else if (record->name != kLocalOnlyFlag) {
-            uploads.emplace_back(*record);
-        }
+    auto& queue = Post::Queue(*this);
+    auto& account = Post::Account(*this);
+    auto named = [](const std::string& name) { return [&name](const auto& r) { return r && r->name == name; }; };
+    std::vector<typename Post::Upload> uploads;
+    for (const auto& record : queue) {
+        auto known = account.Find(named(Post::Name(*record)));
+        if (Post::NeedsPost(*record, known.get())) uploads.emplace_back(*record);
     }
     if (uploads.empty()) {
-        Log::Info("Exiting Flag Server Update");
+        Log::Info(Post::kNothingToPost);
         co_return;
     }
-    Log::Info("Adding {} Flags to the server", uploads.size());
-    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/flags", engine::ToJson(uploads)));
+    Log::Info("Adding {} {} to the server", uploads.size(), Post::kPlural);
+    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + Post::kEndpoint, engine::ToJson(uploads)));
     co_await request;
-    const engine::HttpResult& result = request->Result();
-    std::vector<std::shared_ptr<GameFlagData>> stored;
-    std::string problem = result.error;
-    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
-        Log::Error("GAME SERVER - ERROR: " + problem);
+    auto reading = ServerReply::ReadLater<std::vector<std::shared_ptr<typename Post::Stored>>>(request, true);
+    co_await reading->task;
+    if (!reading->ok) {
+        Log::Error(std::string(Post::kErrorPrefix) + reading->problem);
         co_return;
     }
-    for (const auto& returned : stored) {
+    for (const auto& returned : reading->value) {
         if (!returned) continue;
-        auto sameName = [&](const auto& r) { return r && r->name == returned->name; };
-        if (!_playerData.gameFlags.Find(sameName)) _playerData.gameFlags.Add(returned);
-        auto queued = std::find_if(_flagsToAdd.begin(), _flagsToAdd.end(), sameName);
-        if (queued != _flagsToAdd.end()) (*queued)->_id = returned->_id;
+        if (!account.Find(named(returned->name))) account.Add(returned);
+        auto queued = std::find_if(queue.begin(), queue.end(),
+                                   [&](const auto& q) { return q && Post::Name(*q) == returned->name; });
+        if (queued != queue.end()) Post::TakeId(**queued, returned->_id);
     }
-    _flagsToAdd.clear();
-    Log::Info("GAME SERVER - Flags Updated");
-}
-
-engine::Routine GameServerDataController::PushQuestsToServer() {
-    while (_playerData.playerId.empty()) {
-        GamePersistence* save = GamePersistence::Instance.Get();
-        if (!save || save->Bound()) co_return;
-        co_await Wait::Frame();
-    }
-    std::vector<UploadQuestData> uploads;
-    for (const auto& record : _questsToAdd) {
-        auto known = _playerData.quests.Find([&](const auto& q) { return q && q->name == record->Name; });
-        if (known) {
-            // The server has it; an empty server id must not wipe a good local one.
-            if (!known->_id.empty()) record->Id = known->_id;
-        } else {
-            uploads.emplace_back(*record);
-        }
-    }
-    if (uploads.empty()) {
-        Log::Info("Exiting Quest Server Update");
-        co_return;
-    }
-    Log::Info("Adding {} Quests to the server", uploads.size());
-    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/quests", engine::ToJson(uploads)));
-    co_await request;
-    const engine::HttpResult& result = request->Result();
-    std::vector<std::shared_ptr<ServerQuestData>> stored;
-    std::string problem = result.error;
-    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
-        Log::Error("GAME SERVER - QUESTS ERROR: " + problem);
-        co_return;
-    }
-    for (const auto& returned : stored) {
-        if (!returned) continue;
-        if (!_playerData.quests.Find([&](const auto& q) { return q && q->name == returned->name; })) {
-            _playerData.quests.Add(returned);
-        }
-        auto queued = std::find_if(_questsToAdd.begin(), _questsToAdd.end(),
-                                   [&](const auto& q) { return q && q->Name == returned->name; });
-        if (queued != _questsToAdd.end()) (*queued)->Id = returned->_id;
-    }
-    _questsToAdd.clear();
-    Log::Info("GAME SERVER - QUESTS Updated");
+    queue.clear();
+    Log::Info(Post::kPosted);
 }
 
 // ---- the save upload ----
@@ -367,7 +376,7 @@ void GameServerDataController::SaveDataToServer() {
         Log::Warn("GAME SERVER - Not uploading the save: the account could not be fetched in this launch");
         return;
     }
-    UploadSave(save->GameData());
+    UploadSave(save->GameData(), save->Saves());
 }
 
 void GameServerDataController::RecordUpload(const std::string& playerId, bool succeeded) {
@@ -375,9 +384,12 @@ void GameServerDataController::RecordUpload(const std::string& playerId, bool su
     // the wiped store must stay wiped.
     if (Preferences::GetString(kPlayerIdKey) != playerId) return;
     Preferences::SetString(GamePersistence::kLastConnectedKey, succeeded ? "true" : "false");
+    // On disk at once: a device put away and killed later must not let its flags beat a
+    // newer upload made elsewhere.
+    if (succeeded) Preferences::Save();
 }
 
-void GameServerDataController::UploadSave(GameData& save) {
+void GameServerDataController::UploadSave(GameData& save, std::shared_ptr<const uint64_t> saves) {
     _playerData.equippedItems =
         save.PlayerCustomizationData ? save.PlayerCustomizationData->equippedItems : std::vector<std::string>();
     _playerData.gameFlags = save.GameFlagDatas;
@@ -400,15 +412,18 @@ void GameServerDataController::UploadSave(GameData& save) {
     _playerData.currency.purchasedContent = std::move(owned);
 
     std::string json = engine::ToJson(SaveDataUpload(_playerData));
-    Log::Info("GAME SERVER - UPDATE FLAGS DATA " + json);
+    Log::Info("GAME SERVER - UPDATE FLAGS DATA " + engine::LogExcerpt(json));
     // A callback rather than a routine: at quit the routines are stopped, and an upload that
-    // the quit grace cuts short must still leave "false" behind.
+    // finishes within the quit grace must still be recorded.
+    const uint64_t thisSave = *saves;
     Http::Send(CreatePutRequest(PlayerPath(), std::move(json)))
-        ->OnComplete([playerId = _playerId](const engine::HttpOperation& operation) {
+        ->OnComplete([playerId = _playerId, saves = std::move(saves), thisSave](const engine::HttpOperation& operation) {
             const engine::HttpResult& result = operation.Result();
-            RecordUpload(playerId, result.success);
+            // Only the newest save's upload speaks for what is stored: an older one finishing
+            // late must not report a newer save as held by the server.
+            if (*saves == thisSave) RecordUpload(playerId, result.success);
             if (result.success) {
-                Log::Info("GAME SERVER - Player Data Saved " + result.body);
+                Log::Info("GAME SERVER - Player Data Saved " + engine::LogExcerpt(result.body));
             } else {
                 Log::Error("GAME SERVER - ERROR: " + result.error);
             }

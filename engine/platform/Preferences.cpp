@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -48,6 +49,19 @@ std::optional<std::string> Problem(const nlohmann::ordered_json& json) {
     return std::nullopt;
 }
 
+// The text values of an object, and the names and kinds of the others.
+nlohmann::ordered_json TextValues(const nlohmann::ordered_json& json, std::string& dropped) {
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) {
+            kept[key] = value;
+        } else {
+            dropped += (dropped.empty() ? "'" : ", '") + key + "' (" + value.type_name() + ")";
+        }
+    }
+    return kept;
+}
+
 // The first of prefs.json.corrupt, prefs.json.corrupt.1, ... that is free, so no earlier
 // copy is ever replaced.
 std::filesystem::path FreeCorruptPath(const std::filesystem::path& file) {
@@ -77,6 +91,31 @@ void MoveAside(const std::filesystem::path& file, const std::string& problem) {
                file.string(), problem, aside.string());
 }
 
+void WriteAtomically(const std::filesystem::path& file, const std::string& text);
+std::string StoreText(const nlohmann::ordered_json& values);
+
+// A store of texts with a few values of another kind: the original goes aside whole and the
+// file is rewritten at once with every text value, so a crash before the next save still
+// finds them.
+nlohmann::ordered_json KeepTextValues(const std::filesystem::path& file, const nlohmann::ordered_json& json) {
+    std::string dropped;
+    nlohmann::ordered_json kept = TextValues(json, dropped);
+    std::filesystem::path aside = FreeCorruptPath(file);
+    std::error_code error;
+    std::filesystem::copy_file(file, aside, error);
+    if (error) {
+        Log::Error("The preferences file '{}' holds values that are not text ({}) and could not be copied aside to "
+                   "'{}': {}; keeping its {} text values in memory, the file stays as it is until the next save",
+                   file.string(), dropped, aside.string(), error.message(), kept.size());
+        return kept;
+    }
+    WriteAtomically(file, StoreText(kept));
+    Log::Error("The preferences file '{}' holds values that are not text; dropped {}, kept its {} text values and "
+               "the original as '{}'",
+               file.string(), dropped, kept.size(), aside.string());
+    return kept;
+}
+
 nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nlohmann::ordered_json::object();
@@ -88,7 +127,11 @@ nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     auto json = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-    if (auto problem = Problem(json)) {
+    auto problem = Problem(json);
+    if (problem && json.is_object() && std::any_of(json.begin(), json.end(), [](const auto& v) { return v.is_string(); })) {
+        return KeepTextValues(file, json);
+    }
+    if (problem) {
         MoveAside(file, *problem);
         return nlohmann::ordered_json::object();
     }
@@ -162,6 +205,11 @@ void WriteAtomically(const std::filesystem::path& file, const std::string& text)
     SyncDirectory(file.parent_path());
 }
 
+std::string StoreText(const nlohmann::ordered_json& values) {
+    // Replace rather than throw on bytes that are not UTF-8: a save must never abort the game.
+    return values.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
     T value{};
@@ -228,9 +276,7 @@ void Preferences::Save() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     if (!store.loaded) return;  // never read nor changed: nothing to write
-    // Replace rather than throw on bytes that are not UTF-8: a save must never abort the game.
-    std::string text = Values(store).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    WriteAtomically(store.file, text);
+    WriteAtomically(store.file, StoreText(Values(store)));
 }
 
 void Preferences::Reload() {

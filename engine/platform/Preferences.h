@@ -12,7 +12,9 @@ namespace engine {
 /// Sets change the store in memory only; Save() writes it to disk atomically. The store is
 /// read lazily on first access from the data directory of that moment. A store file that
 /// cannot be read as an object of strings is moved aside as prefs.json.corrupt (.corrupt.1,
-/// .corrupt.2, ... when earlier copies exist), logged, and the store starts empty.
+/// .corrupt.2, ... when earlier copies exist) and logged: an object with some text values
+/// keeps those (the file is rewritten with them at once, the dropped keys are logged); any
+/// other starts the store empty.
 ///
 /// Threads: main thread only. Calls are serialised by a mutex all the same, because quitting
 /// may save from a signal-driven path.

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -40,6 +41,10 @@ template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class E>
@@ -277,6 +282,14 @@ void ReadValue(const nlohmann::json& j, T& value, ReadContext& ctx, std::string_
             }
             ReadValue(it.value(), value[key], ctx, entry);
         }
+    } else if constexpr (detail::IsOptional<T>::value) {
+        // null is an absent value, as a missing key is; anything else is read into one.
+        if (j.is_null()) {
+            value.reset();
+            return;
+        }
+        if (!value) value.emplace();
+        ReadValue(j, *value, ctx, field);
     } else if constexpr (detail::IsSharedPtr<T>::value) {
         if (j.is_null()) return;
         if (!value) value = std::make_shared<typename T::element_type>();
@@ -323,6 +336,12 @@ void WriteValue(JsonWriter& w, const T& value) {
             WriteValue(w, entry);
         }
         w.EndObject();
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value) {
+            WriteValue(w, *value);
+        } else {
+            w.Null();
+        }
     } else if constexpr (detail::IsSharedPtr<T>::value) {
         // Records are never absent in the save: a missing one is written as its defaults.
         if (value) {

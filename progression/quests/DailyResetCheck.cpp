@@ -71,7 +71,7 @@ private:
         _quests.push_back(&quest);
         const std::string who = " by the quest '" + quest.name() + "'";
         for (const QuestStep& step : quest.Steps()) {
-            for (const Objective& objective : step.Objectives) Add(objective.GameFlag(), &quest, "is watched" + who);
+            for (const Objective& objective : step.ObjectiveList()) Add(objective.GameFlag(), &quest, "is watched" + who);
             Visit(step.UnlockReward.Get());
         }
         Add(quest.CompleteFlag(), &quest, "is set as it completes" + who);
@@ -127,7 +127,7 @@ std::string Sharing(const FlagUses& uses, const Quest& quest, const GameFlag& fl
 std::vector<const GameFlag*> ResetFlags(const Quest& quest) {
     std::vector<const GameFlag*> flags;
     for (const QuestStep& step : quest.Steps()) {
-        for (const Objective& objective : step.Objectives) {
+        for (const Objective& objective : step.ObjectiveList()) {
             if (objective.GameFlag()) flags.push_back(objective.GameFlag());
         }
     }

@@ -54,8 +54,8 @@ void LoginBonus::CheckLogin() {
     }
     if (Quest* quest = TodaysQuest(quests)) {
         const QuestStep* step = quest->CurrentQuestStep();
-        if (step && !step->Objectives.empty()) {
-            if (auto* flag = dynamic_cast<BoolGameFlag*>(step->Objectives.front().GameFlag())) flag->Set(true);
+        if (step && !step->ObjectiveList().empty()) {
+            if (auto* flag = dynamic_cast<BoolGameFlag*>(step->ObjectiveList().front().GameFlag())) flag->Set(true);
         }
     }
     LoginAvailable.Raise();

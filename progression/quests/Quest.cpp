@@ -36,7 +36,7 @@ void Quest::OnUnload() { _watchers.clear(); }
 void Quest::WatchFlags() {
     _watchers.clear();
     for (const QuestStep& step : _steps) {
-        for (const Objective& objective : step.Objectives) {
+        for (const Objective& objective : step.ObjectiveList()) {
             if (game::GameFlag* flag = objective.GameFlag()) {
                 _watchers.push_back(flag->Changed.Subscribe(this, [this] { HandleFlagChanged(); }));
             }
@@ -94,7 +94,7 @@ void Quest::Reset() {
     _currentStepIndex = 0;
     if (_questData) _questData->Claimed = false;
     for (const QuestStep& step : _steps) {
-        for (const Objective& objective : step.Objectives) {
+        for (const Objective& objective : step.ObjectiveList()) {
             if (game::GameFlag* flag = objective.GameFlag()) flag->Reset();
         }
     }
@@ -111,7 +111,7 @@ void Quest::Complete() {
 }
 
 void Quest::ForceObjectives(const QuestStep& step) {
-    for (const Objective& objective : step.Objectives) {
+    for (const Objective& objective : step.ObjectiveList()) {
         game::GameFlag* flag = objective.GameFlag();
         if (auto* counter = dynamic_cast<IntGameFlag*>(flag)) {
             counter->Modify(objective.Required());

@@ -42,7 +42,7 @@ bool QuestActiveComponent::OnTargetStep() const {
     const QuestStep* step = current ? current->CurrentQuestStep() : nullptr;
     const GameFlag* flag = _questObjective.GameFlag();
     if (!step || current != _targetQuest.Get() || !flag) return false;
-    return std::any_of(step->Objectives.begin(), step->Objectives.end(),
+    return std::any_of(step->ObjectiveList().begin(), step->ObjectiveList().end(),
                        [&](const Objective& objective) { return objective.GameFlag() == flag; });
 }
 

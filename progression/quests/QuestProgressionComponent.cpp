@@ -17,7 +17,7 @@ bool IsOnObjective(const Quest* quest, const Objective& objective) {
     if (!quest || !quests || !quests->IsActive(quest)) return false;
     const QuestStep* step = quest->CurrentQuestStep();
     const GameFlag* flag = objective.GameFlag();
-    return step && flag && std::any_of(step->Objectives.begin(), step->Objectives.end(), [&](const Objective& o) {
+    return step && flag && std::any_of(step->ObjectiveList().begin(), step->ObjectiveList().end(), [&](const Objective& o) {
                return o.GameFlag() == flag;
            });
 }

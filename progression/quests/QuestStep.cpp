@@ -4,8 +4,14 @@
 
 namespace game {
 
+const std::vector<Objective>& QuestStep::ObjectiveList() const {
+    static const std::vector<Objective> none;
+    return Objectives ? *Objectives : none;
+}
+
 bool QuestStep::HasAllObjectivesCompleted() const {
-    return std::all_of(Objectives.begin(), Objectives.end(), [](const Objective& o) { return o.IsCompleted(); });
+    const std::vector<Objective>& objectives = ObjectiveList();
+    return std::all_of(objectives.begin(), objectives.end(), [](const Objective& o) { return o.IsCompleted(); });
 }
 
 }  // namespace game

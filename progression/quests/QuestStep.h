@@ -4,6 +4,7 @@
 #include "progression/quests/Objective.h"
 #include "progression/rewards/BoolReward.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@ namespace game {
 class SceneInfo;
 
 /// One step of a quest: what to do, the scene it takes place in, if any, an unlock paid as it
-/// is done, and what it asks for.
+/// is done, and what it asks for. A step may have no objective list at all (content leaves it
+/// out, or null), which is not the same as an empty one.
 struct QuestStep {
     const std::string& Instructions() const { return _instructions; }
+    /// The objectives, none when the list is absent.
+    const std::vector<Objective>& ObjectiveList() const;
     /// Every objective is complete; a step without objectives is done.
     bool HasAllObjectivesCompleted() const;
 
@@ -30,7 +34,7 @@ struct QuestStep {
     engine::AssetRef<SceneInfo> Location;
     /// Claimed as the step is done, unless its flag is already true.
     engine::AssetRef<BoolReward> UnlockReward;
-    std::vector<Objective> Objectives;
+    std::optional<std::vector<Objective>> Objectives;
 };
 
 }  // namespace game

@@ -210,7 +210,7 @@ TEST_F(QuestModelTest, ObjectivesAreMetAndShownByTheirFlagsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objective.dump());
         Quest* quest = MakeQuest("Probe", "Default", Json::array({StepWith({c.objective})}));
-        const Objective& objective = quest->Steps()[0].Objectives[0];
+        const Objective& objective = quest->Steps()[0].ObjectiveList()[0];
         EXPECT_EQ(objective.IsCompleted(), c.met);
         EXPECT_EQ(objective.ToString(), c.shown);
     }

@@ -10,6 +10,7 @@
 #include "world/openables/Openable.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,11 +32,12 @@ public:
     bool HasEvent() const { return _activeEvent.Get() != nullptr; }
     engine::GameObject* ActiveEvent() const { return _activeEvent.Get(); }
 
-    /// Starts the chest's opening unless it is open; a running one is left alone.
+    /// Starts the chest's opening unless it is open or already opening: a second tap during
+    /// the opening does nothing.
     void Action() override;
     /// The marker follows: full and hidden when open, empty and shown when closed.
     void SetState(bool open) override;
-    /// Pays the reward, only after an opening the player made here.
+    /// Pays the reward, only after an opening the player made here, and only once for it.
     void ChestOpen();
     void EventComplete() { OnEventComplete.Invoke(); }
     /// Attaches (inactive, under eventSpawnPoint) or removes the event object; nothing
@@ -70,6 +72,9 @@ public:
         m("SetHasEvent", &Chest::SetHasEvent);
     }
 
+protected:
+    void StopOpening() override;
+
 private:
     static constexpr float kArrivalDistance = 0.2f;
 
@@ -88,6 +93,7 @@ private:
 
     engine::Ref<engine::GameObject> _activeEvent;
     bool _openedFromAction = false;
+    engine::Routine _chestRoutine;
 };
 
 }  // namespace game

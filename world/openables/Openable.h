@@ -2,6 +2,7 @@
 
 #include "core/flags/BoolGameFlag.h"
 #include "core/flags/GameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -23,10 +24,10 @@ namespace game {
 /// or an int flag (how many), walks the player to its Target, holds while its marker ring
 /// fills and then plays its "Open" animation. Without _requireInteraction it opens as the
 /// player walks in and closes as the player leaves; with it, it takes the action button. An
-/// Opened flag makes it start open in every later visit.
+/// Opened flag makes it start open in every later visit, and when the save is bound after it
+/// started (a launch straight into a zone) it takes the saved state then.
 class Openable : public InteractionBehaviour, public IReset {
 public:
-    static constexpr const char* kPlayerTag = "Player";
     static constexpr const char* kOpenParameter = "Open";
 
     /// Raised each time it goes from closed to open.
@@ -44,7 +45,8 @@ public:
     virtual void SetState(bool open);
     /// Locking an open openable closes it.
     void ToggleLock(bool locked);
-    /// Locks, closes and switches its collider off, so the player can no longer reach it.
+    /// Locks, closes, switches its collider off and leaves the action button, so the player
+    /// can no longer reach it.
     void LockAndDisable();
     /// Collider on and the authored lock back; one without a key stays open.
     void Reset() override;
@@ -93,7 +95,9 @@ protected:
 
     /// Unlocks with the held key; true when it stays locked.
     bool UnlockWithKey();
-    /// Walks the player to Target until within the distance; nothing without a Target.
+    /// Walks the player to Target until the walk has ended there (within the distance or the
+    /// walk's own stop radius, the wider); gives up after a few seconds, ending the walk.
+    /// Nothing without a Target.
     engine::Routine WalkToTarget(float arrivalDistance);
     /// Fills the marker ring over _duration seconds of game time.
     engine::Routine Hold();
@@ -102,6 +106,8 @@ protected:
     /// Sets the Opened flag when there is one.
     void RecordOpened();
     bool OpenedBefore() const;
+    /// Ends an opening under way (the walk included) without opening.
+    virtual void StopOpening();
     bool RefusesPlayer() const { return _keyRequired && _locked && !HasKey(); }
 
     game::Player* PlayerRef() const { return _player.Get(); }
@@ -114,6 +120,9 @@ protected:
 
 private:
     engine::Routine OpenRoutine();
+    /// After a bind: shows the Opened flag's state when it differs from the one shown.
+    void ApplyOpenedRecord();
+    void ShowOpenedRecord(bool opened);
 
     bool _keyRequired = false;
     engine::AssetRef<GameFlag> _keyFlag;
@@ -133,6 +142,9 @@ private:
     engine::Ref<engine::Collider> _collider;
     engine::Routine _openRoutine;
     engine::Subscription _keyChanged;
+    engine::Subscription _flagsBound;
+    /// The Opened flag's value as last shown (at start, after an opening or a bind).
+    bool _shownOpened = false;
 };
 
 }  // namespace game

@@ -2,12 +2,16 @@
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/WorkerTask.h"
 #include "engine/routines/internal/RoutineScheduler.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -201,6 +205,70 @@ TEST_F(RoutineTest, AsyncOperationsAreAwaitable) {
     op->done = true;
     Step();
     EXPECT_EQ(g_log.back(), "op done");
+}
+
+TEST_F(RoutineTest, ACustomWaitIsSharedWithTheRoutineAskedOncePerFrameAndLetGoWhenTheRunEnds) {
+    struct Countdown : CustomWait {
+        int asked = 0;
+        bool KeepWaiting() override { return ++asked < 3; }
+    };
+    struct Waiter : Component {
+        bool counted = false;
+        Routine Run(std::shared_ptr<Countdown> countdown) {
+            co_await countdown;
+            counted = true;
+        }
+    };
+    auto countdown = std::make_shared<Countdown>();
+    std::weak_ptr<Countdown> seen = countdown;
+    auto* waiter = go->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Run(std::move(countdown)));
+    EXPECT_FALSE(seen.expired()) << "the routine holds what it waits on";
+    EXPECT_EQ(seen.lock()->asked, 1) << "asked at once";
+    Step();
+    EXPECT_FALSE(waiter->counted);
+    Step();
+    EXPECT_TRUE(waiter->counted);
+    Step();
+    EXPECT_TRUE(seen.expired()) << "nothing keeps it once the run is over";
+}
+
+TEST_F(RoutineTest, WorkerTaskWorkRunsOffTheMainThreadWhileFramesGoOn) {
+    // The work holds until the test lets it go, so the frames are seen going on meanwhile.
+    std::mutex mutex;
+    std::condition_variable letGo;
+    bool released = false;
+    std::thread::id workedOn;
+    auto task = WorkerTask::Start([&] {
+        std::unique_lock lock(mutex);
+        letGo.wait(lock, [&] { return released; });
+        workedOn = std::this_thread::get_id();
+    });
+    struct Waiter : Component {
+        int64_t resumedFrame = -1;
+        Routine Run(std::shared_ptr<WorkerTask> task) {
+            co_await task;
+            resumedFrame = Time::frameCount;
+        }
+    };
+    auto* waiter = go->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Run(task));
+    const int64_t startFrame = Time::frameCount;
+    Step(5);
+    EXPECT_EQ(Time::frameCount, startFrame + 5);
+    EXPECT_EQ(waiter->resumedFrame, -1);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    letGo.notify_all();
+    ASSERT_TRUE(StepUntil([&] { return waiter->resumedFrame >= 0; }));
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+
+    std::thread::id ranNowOn;
+    auto now = WorkerTask::RunNow([&] { ranNowOn = std::this_thread::get_id(); });
+    EXPECT_TRUE(now->IsDone());
+    EXPECT_EQ(ranNowOn, std::this_thread::get_id());
 }
 
 }  // namespace
