@@ -153,6 +153,22 @@ TEST_F(ZoneContentTest, TheZonesRecordsAreSavedWhereverTheSaveIsMade) {
     EXPECT_TRUE(ChestRecord("Right")->Opened) << "the open chest is in the saved list though no zone saved it";
 }
 
+TEST_F(ZoneContentTest, AnEmptyDrawLeavesItsChestWithoutARewardAndAGroupGetsItsRecordAtOnce) {
+    Engine().content().CreateAsset<LootTable>("Holes", {}, {{"Table", {{{"PercentChance", 1.0f}}}}});
+    testsupport::SetFields(Zones(), {{"defaultLoot", "Holes"}});
+    testsupport::BuildFromJson({{"name", "Activities"},
+                                {"components", Json::array({{{"type", "UniqueKey"}, {"Id", "group-1"}},
+                                                            {{"type", "ZoneActivityGroup"}}})}});
+    Zones().FindSceneObjects();
+    Bind();
+    EXPECT_EQ(ChestNamed("Left")->Reward(), nullptr);
+    EXPECT_EQ(ChestRecord("Left")->RewardName, "");
+    EXPECT_EQ(ChestRecord("Gold")->RewardName, "Hundred");
+    ASSERT_EQ(Record().ActivityGroupData.size(), 1u) << "in the saved list before any save";
+    EXPECT_EQ(Record().ActivityGroupData[0]->Key, "group-1");
+    EXPECT_EQ(Record().ActivityGroupData[0]->ActivityPopulationTimestamp, Clock::UnixSeconds()) << "rolled at once";
+}
+
 TEST_F(ZoneContentTest, ABindWithNoSceneCurrentMakesNoRecordAndAManagerThatGoesAwayLetsGo) {
     Object::Destroy(Scenes().gameObject());
     Step();
