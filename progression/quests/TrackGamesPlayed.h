@@ -1,27 +1,23 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/events/AuthoredEvent.h"
-#include "engine/events/Subscription.h"
+#include "progression/quests/RunTracker.h"
 
 namespace game {
 
 /// Raises its designer hook each time a minigame run completes while it is enabled.
-class TrackGamesPlayed : public engine::Component {
+class TrackGamesPlayed : public RunTracker {
 public:
     engine::AuthoredEvent<> GamePlayed;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
     template <class F>
     void Fields(F& f) {
-        Component::Fields(f);
+        RunTracker::Fields(f);
         f("GamePlayed", GamePlayed);
     }
 
-private:
-    engine::Subscription _runComplete;
+protected:
+    void RunCompleted() override { GamePlayed.Invoke(); }
 };
 
 }  // namespace game

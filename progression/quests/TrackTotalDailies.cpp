@@ -8,12 +8,6 @@ namespace game {
 
 ENGINE_COMPONENT(TrackTotalDailies);
 
-void TrackTotalDailies::OnEnable() {
-    _runComplete = MinigameManager::OnComplete.Subscribe(this, [this] { RunCompleted(); });
-}
-
-void TrackTotalDailies::OnDisable() { _runComplete.Reset(); }
-
 void TrackTotalDailies::RunCompleted() {
     MinigameManager* run = MinigameManager::Instance.Get();
     QuestManager* quests = QuestManager::Instance.Get();

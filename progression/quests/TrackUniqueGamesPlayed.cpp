@@ -1,7 +1,6 @@
 #include "progression/quests/TrackUniqueGamesPlayed.h"
 
 #include "engine/serialization/Register.h"
-#include "flow/minigame/MinigameManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "progression/quests/QuestProgressionComponent.h"
 
@@ -10,12 +9,6 @@
 namespace game {
 
 ENGINE_COMPONENT(TrackUniqueGamesPlayed);
-
-void TrackUniqueGamesPlayed::OnEnable() {
-    _runComplete = MinigameManager::OnComplete.Subscribe(this, [this] { RunCompleted(); });
-}
-
-void TrackUniqueGamesPlayed::OnDisable() { _runComplete.Reset(); }
 
 void TrackUniqueGamesPlayed::RunCompleted() {
     QuestProgressionComponent* quest = _uniqueGamesQuest.Get();

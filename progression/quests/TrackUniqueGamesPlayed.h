@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Subscription.h"
+#include "progression/quests/RunTracker.h"
 
 #include <vector>
 
@@ -14,23 +13,20 @@ class SceneInfo;
 /// Counts each different minigame finished while its quest component is on its objective.
 /// The games seen are remembered only while the game runs, so after a restart every game
 /// counts again.
-class TrackUniqueGamesPlayed : public engine::Component {
+class TrackUniqueGamesPlayed : public RunTracker {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-
     template <class F>
     void Fields(F& f) {
-        Component::Fields(f);
+        RunTracker::Fields(f);
         f("UniqueGamesQuest", _uniqueGamesQuest);
     }
 
-private:
-    void RunCompleted();
+protected:
+    void RunCompleted() override;
 
+private:
     engine::Ref<QuestProgressionComponent> _uniqueGamesQuest;
     std::vector<engine::Ref<SceneInfo>> _previousGames;
-    engine::Subscription _runComplete;
 };
 
 }  // namespace game
