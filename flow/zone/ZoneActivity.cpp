@@ -1,6 +1,7 @@
 #include "flow/zone/ZoneActivity.h"
 
 #include "core/analytics/AnalyticsManager.h"
+#include "core/game/PlayerTag.h"
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -10,12 +11,6 @@
 namespace game {
 
 ENGINE_COMPONENT(ZoneActivity);
-
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-}  // namespace
 
 void ZoneActivity::Awake() {
     if (!_key.Get()) _key = gameObject()->GetComponent<UniqueKey>();

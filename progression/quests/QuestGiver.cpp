@@ -1,5 +1,6 @@
 #include "progression/quests/QuestGiver.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
@@ -10,12 +11,6 @@
 namespace game {
 
 ENGINE_COMPONENT(QuestGiver);
-
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-}  // namespace
 
 void QuestGiver::Start() {
     QuestManager* quests = QuestManager::Instance.Get();
