@@ -2,6 +2,7 @@
 
 #include "app/KeyboardControls.h"
 #include "app/PlayerCommands.h"
+#include "app/QuestCommands.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioModule.h"
@@ -126,6 +127,7 @@ void GameApp::RegisterCommands(HeadlessScript& script) {
     RegisterUiCommands(script);
     RegisterSceneCommands(script);
     RegisterPlayerCommands(script);
+    RegisterQuestCommands(script);
 }
 
 void GameApp::RegisterUiCommands(HeadlessScript& script) {

@@ -36,8 +36,8 @@ TEST_F(ShippedScenesDrawTest, GroundWallsPlayerDoorsChestsAndPickupsHaveSomethin
     };
     const Case cases[] = {
         {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud"}},
-        {"CityZone", {"Ground", "Houses", "SandboxDoor", "Player", "Collectibles/Striped Sock", "Collectibles/Spotted Sock",
-                      "Collectibles/Odd Sock", "Fountain", "Bench"}},
+        {"CityZone", {"Ground", "Houses", "SandboxDoor", "RecordEpisodeDoor", "Player", "Fountain Chest", "Alley Chest",
+                      "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench"}},
         {"Sandbox", {"Ground", "CityDoor", "Player", "Crate", "Lamp"}},
     };
     for (const Case& c : cases) {
