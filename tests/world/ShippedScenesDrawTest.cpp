@@ -35,7 +35,8 @@ TEST_F(ShippedScenesDrawTest, GroundWallsPlayerDoorsChestsAndPickupsHaveSomethin
         std::vector<const char*> objects;
     };
     const Case cases[] = {
-        {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud"}},
+        {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Fence", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud",
+                      "Hedge", "Spill", "Shopper"}},
         {"CityZone", {"Ground", "Houses", "SandboxDoor", "RecordEpisodeDoor", "Player", "Fountain Chest", "Alley Chest",
                       "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench"}},
         {"Sandbox", {"Ground", "CityDoor", "Player", "Crate", "Lamp"}},
