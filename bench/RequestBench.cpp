@@ -1,0 +1,74 @@
+// A request to a game server on this machine, in a paced run of the game's frame loop: how
+// many frames pass between the frame that sends it and the frame whose input step delivers
+// its completion, and the wall time that takes. Target: it completes in the next frame.
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpModule.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A server on 127.0.0.1 that answers every GET at once.
+class QuickServer {
+public:
+    QuickServer() {
+        _server.Get("/api/ping", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("{}", "application/json");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) std::this_thread::yield();
+    }
+    ~QuickServer() {
+        _server.stop();
+        _thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/api/ping"; }
+
+private:
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+};
+
+void BM_RequestCompletion(benchmark::State& state) {
+    QuickServer server;
+    Log::SetLevel(spdlog::level::warn);
+    Engine engine;
+    FramePacer pacer(engine.GetModule<HttpModule>(), std::chrono::microseconds(16667));
+    int64_t frames = 0;
+    double milliseconds = 0;
+    int failures = 0;
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        // Sent late in a frame, as a routine or a callback would.
+        auto sent = FramePacer::Clock::now();
+        auto request = Http::Send(HttpRequest::Get(server.Url()));
+        do {
+            pacer.WaitForNextFrame(true);
+            engine.Step(kFrame);
+            ++frames;
+        } while (!request->IsDone());
+        milliseconds += std::chrono::duration<double, std::milli>(FramePacer::Clock::now() - sent).count();
+        if (!request->Succeeded()) ++failures;
+    }
+    state.counters["ms_to_completion"] = milliseconds / static_cast<double>(state.iterations());
+    state.counters["frames_after_send"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_RequestCompletion)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
