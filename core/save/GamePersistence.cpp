@@ -57,19 +57,19 @@ void GamePersistence::OnDisable() {
     _playerBound.Reset();
     _sceneTransition.Reset();
     _binding = false;  // a stopped bind may be asked for again
-    SaveGame();
+    Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) SaveGame();
+    if (!hasFocus) Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationPause(bool paused) {
-    if (paused) SaveGame();
+    if (paused) Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationQuit() {
-    SaveGame();
+    Save(Durability::OnDisk);
     Singleton::OnApplicationQuit();
 }
 
@@ -166,12 +166,18 @@ void GamePersistence::BindSceneData() {
     // Zone content binds here once its manager exists.
 }
 
-void GamePersistence::SaveGame() {
+void GamePersistence::SaveGame() { Save(Durability::Background); }
+
+void GamePersistence::Save(Durability durability) {
     if (!_bound) return;
     std::string text = engine::ToJson(*_gameData);
     SavingData.Raise();
     Preferences::SetString(kGameDataKey, text);
-    Preferences::Save();
+    if (durability == Durability::OnDisk) {
+        Preferences::Save();
+    } else {
+        Preferences::SaveInBackground();
+    }
 }
 
 void GamePersistence::SaveGameAndPosition(SceneTransitionTrigger* door) {
@@ -183,7 +189,7 @@ void GamePersistence::DeleteGameData() {
     Preferences::Save();
     _gameData = std::make_shared<game::GameData>(_dataVersion);
     if (FlagManager* flags = FlagManager::Instance.Get()) flags->Reset();
-    SaveGame();
+    Save(Durability::OnDisk);
     BindSceneData();
     engine::Application::Quit();
 }

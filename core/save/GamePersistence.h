@@ -44,7 +44,8 @@ public:
 
     /// Loads, merges and binds the save; ignored once bound or while a bind is under way.
     void LoadGame();
-    /// Stores the whole save when bound; otherwise does nothing.
+    /// Stores the whole save when bound; otherwise does nothing. The disk write happens in
+    /// the background (doors, the back button): a crash can lose this save, never the file.
     void SaveGame();
     /// Saves when a door starts the transition (door not null).
     void SaveGameAndPosition(SceneTransitionTrigger* door);
@@ -75,6 +76,11 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    /// How a save reaches the disk: in the background, or before the call returns (focus
+    /// loss, pause, quit, the data reset: a phone may be killed right after pausing).
+    enum class Durability { Background, OnDisk };
+
+    void Save(Durability durability);
     engine::Routine BindRoutine();
     std::shared_ptr<game::GameData> ReadSave() const;
     void MergeFlags(PlayerData& server);

@@ -2,6 +2,7 @@
 
 #include "engine/net/HttpModule.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace engine {
@@ -15,13 +16,19 @@ constexpr auto kFallenBehind = std::chrono::milliseconds(250);
 FramePacer::FramePacer(HttpModule* http, Clock::duration frame) : _http(http), _frame(frame), _next(Clock::now()) {}
 
 void FramePacer::WaitForNextFrame(bool paced) {
-    if (!paced && !(_http && _http->InFlight() > 0)) return;
+    const bool requesting = _http && _http->InFlight() > 0;
+    if (!paced && !requesting) return;
     _next += _frame;
     auto now = Clock::now();
-    if (_next > now) {
+    if (_next <= now) {
+        if (now - _next > kFallenBehind) _next = now;
+        return;
+    }
+    if (requesting) _http->Drive(_next);
+    if (paced) {
         std::this_thread::sleep_until(_next);
-    } else if (now - _next > kFallenBehind) {
-        _next = now;
+    } else {
+        _next = std::min(_next, Clock::now());
     }
 }
 

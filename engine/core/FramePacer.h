@@ -7,10 +7,12 @@ namespace engine {
 class HttpModule;
 
 /// Keeps a run of frames to real time for the game executable: between two frames it waits
-/// until the next one is due. A paced run always keeps real time; a fast run keeps it only
-/// while requests are in flight, so the game's own time-outs do not run out before a server
-/// could answer. A run that falls far behind (a slow frame) starts counting afresh instead
-/// of rushing to catch up.
+/// until the next one is due, and while it waits it moves the network on, so a reply that
+/// arrives meanwhile is delivered at the next frame's input step instead of frames later. A
+/// paced run always keeps real time; a fast run waits only while requests are in flight (so
+/// the game's own time-outs do not run out before a server could answer), and no longer than
+/// until they have finished. A run that falls far behind (a slow frame) starts counting
+/// afresh instead of rushing to catch up.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;

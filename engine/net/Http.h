@@ -12,33 +12,25 @@ namespace engine {
 /// freely); a value that is not above 0 falls back to the default, with an error logged.
 struct HttpSettings {
     static constexpr double kDefaultTimeout = 30.0;
-    static constexpr double kDefaultConnectivityTimeout = 5.0;
     static constexpr double kDefaultQuitGrace = 3.0;
 
     /// Every request that sets none of its own.
     double timeoutSeconds = kDefaultTimeout;
-    /// The blocking GET's default.
-    double connectivityTimeoutSeconds = kDefaultConnectivityTimeout;
     /// How long quitting waits for requests in flight.
     double quitGraceSeconds = kDefaultQuitGrace;
 
     /// The time-out of a request: its own when above 0, else the setting.
     double RequestTimeout(double requested) const;
-    double ConnectivityTimeout() const;
     double QuitGrace() const;
 };
 
 /// The game's HTTP client, on the current engine's HTTP module. TLS is verified, redirects are
 /// not followed, every request has a time-out. Logs show the method and the URL's path, never
-/// the query string or a header value.
+/// the query string or a header value. Nothing here waits: a frame never blocks on the network.
 class Http {
 public:
     /// Starts the request; it completes during a later frame.
     static std::shared_ptr<HttpOperation> Send(HttpRequest request);
-
-    /// Reads a page and waits for it on the calling thread (the connectivity test). A
-    /// timeoutSeconds of 0 takes the connectivity setting (5 s by default).
-    static HttpResult BlockingGet(const std::string& url, double timeoutSeconds = 0);
 
     /// The current engine's settings (the defaults when no engine runs).
     static HttpSettings& Settings();

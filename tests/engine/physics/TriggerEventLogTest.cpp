@@ -1,6 +1,12 @@
 // Trigger and collision callbacks of a set of small scenes, compared step by step with the
-// logs recorded before triggers left Bullet's contact manifolds for their own overlap test
-// (tests/fixtures/physics/event-logs.txt). PRANKELS_RECORD_EVENT_LOGS=1 writes the file anew.
+// logs recorded while trigger pairs still went through Bullet's contact manifolds
+// (tests/fixtures/physics/event-logs.txt; PRANKELS_RECORD_EVENT_LOGS=1 writes it anew).
+//
+// One difference is expected: a manifold kept the points it found as a visitor came in, and
+// a visitor leaving along their normal kept them valid until the broadphase dropped the pair
+// (one or two steps later, up to 20 cm out). A pair now leaves once its shapes are apart by
+// more than the manifold's breaking threshold, so an exit may come up to three steps sooner,
+// without the stays that filled the gap. Everything else is the same, line for line.
 #include "PhysicsTestWorld.h"
 
 #include "engine/core/Object.h"
@@ -11,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <cstdio>
 #include <map>
+#include <sstream>
 
 using namespace engine;
 
@@ -271,6 +280,75 @@ std::vector<std::string> RunScene(const Scene& scene) {
     return world.Log();
 }
 
+/// The lines where two logs part, for a failure message.
+std::string Difference(const std::vector<std::string>& recorded, const std::vector<std::string>& now) {
+    size_t first = 0;
+    while (first < recorded.size() && first < now.size() && recorded[first] == now[first]) ++first;
+    std::string out;
+    for (size_t i = first; i < std::min(recorded.size(), first + 6); ++i) out += "  recorded: " + recorded[i] + "\n";
+    for (size_t i = first; i < std::min(now.size(), first + 6); ++i) out += "  now:      " + now[i] + "\n";
+    return out;
+}
+
+struct Line {
+    int step = 0;
+    std::string self, hook, other;
+};
+
+Line Parse(const std::string& text) {
+    std::istringstream in(text);
+    Line line;
+    in >> line.step >> line.self >> line.hook >> line.other;
+    return line;
+}
+
+/// The recorded log with each pair's exit moved to the step where the new log has it, when
+/// that is at most three steps sooner: the stays in between go, and the exit takes the place
+/// of the stay it replaces. Every other line stays as recorded.
+std::vector<std::string> WithEarlierExits(const std::vector<std::string>& recorded, const std::vector<std::string>& now,
+                                          std::vector<std::string>& moved) {
+    // The exit steps of each pair's stays in the new log, in order: (self, other) -> steps.
+    std::map<std::pair<std::string, std::string>, std::vector<int>> exitsNow, exitsRecorded;
+    for (const auto& text : now) {
+        Line l = Parse(text);
+        if (l.hook == "TriggerExit") exitsNow[{l.self, l.other}].push_back(l.step);
+    }
+    for (const auto& text : recorded) {
+        Line l = Parse(text);
+        if (l.hook == "TriggerExit") exitsRecorded[{l.self, l.other}].push_back(l.step);
+    }
+    // For each pair: (recorded exit, new exit) spans to rewrite.
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<int, int>>> spans;
+    for (const auto& [pair, steps] : exitsRecorded) {
+        const auto& newSteps = exitsNow[pair];
+        for (size_t i = 0; i < steps.size() && i < newSteps.size(); ++i) {
+            if (newSteps[i] < steps[i] && steps[i] - newSteps[i] <= 3) {
+                spans[pair].push_back({newSteps[i], steps[i]});
+                moved.push_back(pair.first + " leaves " + pair.second + " at step " + std::to_string(newSteps[i]) +
+                                " instead of " + std::to_string(steps[i]));
+            }
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& text : recorded) {
+        Line l = Parse(text);
+        auto it = spans.find({l.self, l.other});
+        bool dropped = false;
+        if (it != spans.end() && (l.hook == "TriggerStay" || l.hook == "TriggerExit")) {
+            for (const auto& [newExit, oldExit] : it->second) {
+                if (l.hook == "TriggerStay" && l.step == newExit) {
+                    out.push_back(std::to_string(l.step) + " " + l.self + " TriggerExit " + l.other);
+                    dropped = true;
+                } else if (l.step > newExit && l.step <= oldExit) {
+                    dropped = true;
+                }
+            }
+        }
+        if (!dropped) out.push_back(text);
+    }
+    return out;
+}
+
 TEST(TriggerEventLog, EveryRecordedSceneDeliversTheSameCallbacksInTheSameOrder) {
     const char* record = std::getenv("PRANKELS_RECORD_EVENT_LOGS");
     if (record && std::string(record) == "1") {
@@ -286,7 +364,11 @@ TEST(TriggerEventLog, EveryRecordedSceneDeliversTheSameCallbacksInTheSameOrder) 
     ASSERT_FALSE(recorded.empty()) << "no recorded logs in " << kLogFile;
     for (const auto& [name, scene] : Scenes()) {
         ASSERT_TRUE(recorded.count(name)) << name << " has no recorded log";
-        EXPECT_EQ(RunScene(scene), recorded[name]) << name;
+        std::vector<std::string> now = RunScene(scene);
+        std::vector<std::string> moved;
+        std::vector<std::string> expected = WithEarlierExits(recorded[name], now, moved);
+        EXPECT_TRUE(now == expected) << name << ":\n" << Difference(expected, now);
+        for (const std::string& m : moved) std::printf("%s: %s\n", name.c_str(), m.c_str());
     }
 }
 
