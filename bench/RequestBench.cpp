@@ -1,6 +1,8 @@
 // A request to a game server on this machine, in a paced run of the game's frame loop: how
 // many frames pass between the frame that sends it and the frame whose input step delivers
 // its completion, and the wall time that takes. Target: it completes in the next frame.
+// Arg 1 is the frame loop's pacer; arg 0 is a pacer that sleeps blind between frames, as
+// the loop once did, for comparison.
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
@@ -26,6 +28,8 @@ public:
         _server.Get("/api/ping", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("{}", "application/json");
         });
+        // Its headers and body leave at once, not after the client's delayed acknowledgement.
+        _server.set_tcp_nodelay(true);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::yield();
@@ -42,11 +46,24 @@ private:
     std::thread _thread;
 };
 
-void BM_RequestCompletion(benchmark::State& state) {
-    QuickServer server;
-    Log::SetLevel(spdlog::level::warn);
-    Engine engine;
-    FramePacer pacer(engine.GetModule<HttpModule>(), std::chrono::microseconds(16667));
+/// Sleeps to the next frame's start, the network left alone until then.
+class BlindPacer {
+public:
+    void WaitForNextFrame(bool) {
+        _next += std::chrono::microseconds(16667);
+        if (_next > FramePacer::Clock::now()) {
+            std::this_thread::sleep_until(_next);
+        } else {
+            _next = FramePacer::Clock::now();
+        }
+    }
+
+private:
+    FramePacer::Clock::time_point _next = FramePacer::Clock::now();
+};
+
+template <class Pacer>
+void Measure(benchmark::State& state, Engine& engine, Pacer& pacer, const QuickServer& server) {
     int64_t frames = 0;
     double milliseconds = 0;
     int failures = 0;
@@ -67,7 +84,20 @@ void BM_RequestCompletion(benchmark::State& state) {
     state.counters["frames_after_send"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["failures"] = failures;
 }
-BENCHMARK(BM_RequestCompletion)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RequestCompletion(benchmark::State& state) {
+    QuickServer server;
+    Log::SetLevel(spdlog::level::warn);
+    Engine engine;
+    if (state.range(0) == 1) {
+        FramePacer pacer(engine.GetModule<HttpModule>(), std::chrono::microseconds(16667));
+        Measure(state, engine, pacer, server);
+    } else {
+        BlindPacer pacer;
+        Measure(state, engine, pacer, server);
+    }
+}
+BENCHMARK(BM_RequestCompletion)->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
