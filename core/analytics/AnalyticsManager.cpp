@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/EngagementService.h"
 #include "engine/util/Invariant.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"

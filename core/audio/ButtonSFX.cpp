@@ -1,7 +1,7 @@
 #include "core/audio/ButtonSFX.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/effects/VFXSpawn.h"
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

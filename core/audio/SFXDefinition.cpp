@@ -1,7 +1,7 @@
 #include "core/audio/SFXDefinition.h"
 
 #include "core/audio/AudioManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "core/audio/SoundSet.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 
 namespace game {

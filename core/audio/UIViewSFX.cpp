@@ -1,7 +1,7 @@
 #include "core/audio/UIViewSFX.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

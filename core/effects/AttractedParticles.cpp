@@ -1,7 +1,7 @@
 #include "core/effects/AttractedParticles.h"
 
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 

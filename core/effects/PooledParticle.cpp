@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

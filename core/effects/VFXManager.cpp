@@ -4,7 +4,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "core/effects/VFXManager.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

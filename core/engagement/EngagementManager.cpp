@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/platform/DeviceIdentifier.h"
 #include "engine/platform/Preferences.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "engine/util/Guid.h"
 #include "engine/util/Md5.h"

@@ -1,7 +1,7 @@
 #include "core/events/GameDataEvent.h"
 
 #include "core/events/GameDataEventListener.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "core/events/GameEvent.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 

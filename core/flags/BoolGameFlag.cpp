@@ -2,7 +2,7 @@
 
 #include "core/flags/FlagText.h"
 #include "engine/util/Invariant.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "core/flags/Currency.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

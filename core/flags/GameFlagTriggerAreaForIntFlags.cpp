@@ -1,7 +1,7 @@
 #include "core/flags/GameFlagTriggerAreaForIntFlags.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

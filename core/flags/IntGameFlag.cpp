@@ -2,7 +2,7 @@
 
 #include "core/analytics/AnalyticsManager.h"
 #include "core/flags/Currency.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Invariant.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "core/game/GameManager.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

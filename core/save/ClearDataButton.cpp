@@ -3,7 +3,7 @@
 #include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Button.h"
 
 namespace game {

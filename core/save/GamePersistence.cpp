@@ -11,7 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/JsonSerializer.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "world/pickups/CollectionManager.h"
 

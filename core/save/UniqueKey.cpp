@@ -1,6 +1,6 @@
 #include "core/save/UniqueKey.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Guid.h"
 
 namespace game {

@@ -3,10 +3,7 @@
 #include "core/save/UniqueKey.h"
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
-#include "engine/core/Scene.h"
 #include "engine/util/Invariant.h"
 
 #include <map>
@@ -48,14 +45,11 @@ private:
 };
 
 void CheckScene(engine::ContentStore& content, const std::string& name, Checker& checker) {
-    engine::Lifecycle& lifecycle = engine::Engine::Current().lifecycle();
-    engine::Scene scratch(name, content.BuildIndexOf(name));
-    engine::Lifecycle::WakeSuspension suspend(lifecycle);
-    std::vector<engine::GameObject*> roots = content.BuildScene(scratch);
-    for (engine::GameObject* root : roots) {
-        for (UniqueKey* key : root->GetComponentsInChildren<UniqueKey>(true)) checker.Visit(name, *key);
-    }
-    for (engine::GameObject* root : roots) lifecycle.DestroyNow(root);
+    content.InspectScene(name, [&](const std::vector<engine::GameObject*>& roots) {
+        for (engine::GameObject* root : roots) {
+            for (UniqueKey* key : root->GetComponentsInChildren<UniqueKey>(true)) checker.Visit(name, *key);
+        }
+    });
 }
 
 }  // namespace

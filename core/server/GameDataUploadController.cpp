@@ -9,7 +9,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/net/Http.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
 

@@ -18,7 +18,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/JsonSerializer.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/GameServicesSignIn.h"
 #include "engine/services/ServicesLayer.h"
 #include "engine/util/Base64.h"

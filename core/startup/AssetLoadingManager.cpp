@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "engine/content/ContentStore.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/Time.h"
 #include "engine/net/Http.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneTransitionManager.h"
 
 namespace game {

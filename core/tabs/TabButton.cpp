@@ -3,7 +3,7 @@
 #include "core/tabs/TabGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Image.h"
 
 namespace qvtools::ui::tabs {

@@ -1,7 +1,7 @@
 #include "core/utils/FollowPosition.h"
 
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -2,7 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <cmath>
 #include <optional>

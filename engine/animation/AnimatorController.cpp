@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 
 #include "engine/Time.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/AudioMixerGroup.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace engine {
 

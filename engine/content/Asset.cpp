@@ -2,7 +2,7 @@
 
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 #include "engine/util/TypeName.h"
 
 #include <algorithm>

@@ -2,17 +2,17 @@
 
 #include "engine/Log.h"
 #include "engine/content/Asset.h"
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/internal/RemoteContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/serialization/FieldCodec.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 
 #include <algorithm>
 #include <fstream>
@@ -347,17 +347,31 @@ GameObject* ContentStore::Instantiate(std::string_view key, Transform* parent) {
     }
     Engine& engine = Engine::Current();
     Scene& scene = parent ? *parent->gameObject()->scene() : *engine.scenes().GetActiveScene();
-    LinkTable links;
-    GameObject* root = nullptr;
-    {
-        Lifecycle::WakeSuspension suspend(engine.lifecycle());
-        ContentBuilder builder(*this, links);
+    std::vector<GameObject*> roots = BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
         nlohmann::json instance = {{"prefab", std::string(key)}};
-        root = builder.BuildNode(instance, scene, parent, "prefab " + std::string(key), nullptr);
-        links.ResolveAll();
+        if (GameObject* go = builder.BuildNode(instance, scene, parent, "prefab " + std::string(key), nullptr))
+            built.push_back(go);
+    });
+    if (roots.empty()) return nullptr;
+    engine.lifecycle().WakeSubtree(roots.front());
+    return roots.front();
+}
+
+std::vector<GameObject*> ContentStore::InstantiateDocument(const nlohmann::json& nodes, Transform* parent,
+                                                           const std::string& source) {
+    Engine& engine = Engine::Current();
+    Scene& scene = parent ? *parent->gameObject()->scene() : *engine.scenes().GetActiveScene();
+    std::vector<GameObject*> roots = BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
+        const nlohmann::json list = nodes.is_array() ? nodes : nlohmann::json::array({nodes});
+        for (const auto& node : list) {
+            if (GameObject* go = builder.BuildNode(node, scene, parent, source, nullptr)) built.push_back(go);
+        }
+    });
+    std::vector<Ref<GameObject>> order(roots.begin(), roots.end());
+    for (auto& root : order) {
+        if (GameObject* go = root.Get()) engine.lifecycle().WakeSubtree(go);
     }
-    if (root) engine.lifecycle().WakeSubtree(root);
-    return root;
+    return roots;
 }
 
 std::shared_ptr<InstantiateOperation> ContentStore::InstantiateAsync(std::string_view key, Transform* parent) {
@@ -401,17 +415,38 @@ std::vector<GameObject*> ContentStore::BuildScene(Scene& scene) {
         Log::Error("{}: a scene needs an \"objects\" list", file.string());
         return {};
     }
-    std::vector<GameObject*> roots;
-    LinkTable links;
-    {
-        Lifecycle::WakeSuspension suspend(Engine::Current().lifecycle());
-        ContentBuilder builder(*this, links);
+    return BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& roots) {
         for (const auto& node : *objects) {
             if (GameObject* go = builder.BuildNode(node, scene, nullptr, file.string(), nullptr)) roots.push_back(go);
         }
-        links.ResolveAll();
+    });
+}
+
+bool ContentStore::InspectScene(std::string_view name, const InspectRoots& look) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '{}' is not in the build list", name);
+        return false;
     }
+    Scene aside{std::string(name), BuildIndexOf(name)};
+    Inspect(BuildScene(aside), look);
+    return true;
+}
+
+std::vector<GameObject*> ContentStore::BuildLinked(const std::function<void(ContentBuilder&, std::vector<GameObject*>&)>& build) {
+    std::vector<GameObject*> roots;
+    LinkTable links;
+    Lifecycle::WakeSuspension suspend(Engine::Current().lifecycle());
+    ContentBuilder builder(*this, links);
+    build(builder, roots);
+    links.ResolveAll();
     return roots;
+}
+
+void ContentStore::Inspect(const std::vector<GameObject*>& roots, const InspectRoots& look) {
+    if (look) look(roots);
+    // Never woken, so in none of the lifecycle's lists: they can go at once, whenever this runs.
+    Lifecycle& lifecycle = Engine::Current().lifecycle();
+    for (GameObject* root : roots) lifecycle.DestroyUnwoken(root);
 }
 
 void ContentStore::SetContentServerUrl(std::string url) { _remote->SetServerUrl(std::move(url)); }
@@ -447,28 +482,18 @@ int ContentStore::Validate() {
     int errors = 0;
     LogCapture capture;
     for (auto& [key, entry] : _assets) LoadEntry(entry);
-    Engine& engine = Engine::Current();
-    auto check = [&](const nlohmann::json& node, const std::string& file, bool isScene) {
-        Scene scratch("validation", -1);
-        LinkTable links;
-        Lifecycle::WakeSuspension suspend(engine.lifecycle());
-        ContentBuilder builder(*this, links);
-        if (isScene) {
-            for (const auto& o : node.value("objects", nlohmann::json::array())) builder.BuildNode(o, scratch, nullptr, file, nullptr);
-        } else {
-            builder.BuildNode(node, scratch, nullptr, file, nullptr, true);
-        }
-        links.ResolveAll();
-        auto roots = scratch.GetRootGameObjects();
-        for (GameObject* root : roots) engine.lifecycle().DestroyNow(root);
-    };
     for (const auto& [key, path] : _prefabs) {
-        if (const auto* doc = PrefabDocument(key)) check(*doc, path.string(), false);
+        const nlohmann::json* document = PrefabDocument(key);
+        if (!document) continue;
+        const std::string file = path.string();
+        Scene aside("validation", -1);
+        Inspect(BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& roots) {
+                    if (GameObject* go = builder.BuildNode(*document, aside, nullptr, file, nullptr, true))
+                        roots.push_back(go);
+                }),
+                nullptr);
     }
-    for (const auto& name : _build) {
-        std::filesystem::path file = _root / "scenes" / (name + ".json");
-        if (auto doc = ReadDocument(file)) check(*doc, file.string(), true);
-    }
+    for (const auto& name : _build) InspectScene(name, nullptr);
     for (const auto& line : capture.Lines()) {
         if (line.level >= spdlog::level::err) ++errors;
     }

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Asset;
+class ContentBuilder;
 class GameObject;
 class Scene;
 class Transform;
@@ -111,6 +112,12 @@ public:
     /// their links and wakes them. Null, with a logged error, when the prefab is unknown.
     GameObject* Instantiate(std::string_view key, Transform* parent = nullptr);
     std::shared_ptr<InstantiateOperation> InstantiateAsync(std::string_view key, Transform* parent = nullptr);
+    /// Builds objects from a document written as a prefab's or a scene's objects are (one node
+    /// or a list of them, prefab instances with overrides included) under the parent or at the
+    /// active scene's root, resolves their links (paths from the scene's roots) and wakes them.
+    /// `source` names the document in errors. The roots come back in order.
+    std::vector<GameObject*> InstantiateDocument(const nlohmann::json& nodes, Transform* parent = nullptr,
+                                                 const std::string& source = "document");
 
     // Scenes
     bool HasScene(std::string_view name) const;
@@ -120,6 +127,11 @@ public:
     /// Builds a scene's objects into it and resolves their links, without waking them; the
     /// roots come back in authored order.
     std::vector<GameObject*> BuildScene(Scene& scene);
+    using InspectRoots = std::function<void(const std::vector<GameObject*>& roots)>;
+    /// Builds a scene of the build list aside, linked but never woken, hands its roots to
+    /// `look` and destroys them again: content checks read scenes this way without playing
+    /// them. False (logged) for a scene that is not in the build list.
+    bool InspectScene(std::string_view name, const InspectRoots& look);
 
     // Remote content
     /// The content server's root URL (a setting); empty, the default, for none.
@@ -171,6 +183,10 @@ private:
     void IndexBuild() const;
     Asset* LoadEntry(AssetEntry& entry);
     void Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels);
+    /// The first pass of every build (objects and fields, wake held back), then the links.
+    std::vector<GameObject*> BuildLinked(const std::function<void(ContentBuilder&, std::vector<GameObject*>&)>& build);
+    /// Shows roots built aside to `look`, then destroys them.
+    void Inspect(const std::vector<GameObject*>& roots, const InspectRoots& look);
     template <class T>
     std::shared_ptr<ContentOperation<T>> Defer(std::function<void(ContentOperation<T>&)> work);
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Transform.h"
-#include "engine/routines/RoutineScheduler.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/routines/internal/RoutineScheduler.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 #include "engine/util/TypeName.h"
 
 namespace engine {

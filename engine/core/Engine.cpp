@@ -6,7 +6,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Component.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/effects/ParticleModule.h"
@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/internal/RoutineScheduler.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiLayoutModule.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 
 namespace engine {
 

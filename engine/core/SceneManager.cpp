@@ -4,7 +4,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -81,6 +81,14 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     if (!content.HasScene(name)) {
         Log::Error("Scene '{}' is not in the build list", name);
         return false;
+    }
+    if (_engine.lifecycle().Dispatching()) {
+        // Unloading now would destroy components under the walk of the update lists.
+        Log::Error("Scene '{}' was asked to load at once during an update; it loads at the end of the frame instead "
+                   "(use LoadSceneAsync there)",
+                   name);
+        LoadSceneAsync(name);
+        return true;
     }
     UnloadActive();
     _active = std::make_unique<Scene>(name, content.BuildIndexOf(name));

@@ -51,6 +51,7 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
     /// Loads at once (the first scene of a launch, and tests). False when the scene is unknown.
+    /// Asked during an update, it logs an error and loads at the end of the frame.
     bool LoadSceneNow(const std::string& name);
     /// Drops a queued load: it reports done with an error and its scene never becomes active.
     void CancelLoad(const std::shared_ptr<SceneLoadOperation>& operation);

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleModule.h"
 #include "engine/effects/ParticleSystemStopReceiver.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/serialization/FieldCodec.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 
 namespace engine::detail {
 

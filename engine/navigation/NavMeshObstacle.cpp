@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavigationModule.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 

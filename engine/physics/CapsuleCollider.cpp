@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 

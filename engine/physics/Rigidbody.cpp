@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PhysicsWorld.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <btBulletDynamicsCommon.h>
 

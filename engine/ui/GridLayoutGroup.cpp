@@ -1,6 +1,6 @@
 #include "engine/ui/GridLayoutGroup.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

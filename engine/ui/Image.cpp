@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 

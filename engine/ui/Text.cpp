@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RichText.h"
 

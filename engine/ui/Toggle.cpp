@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "flow/hud/InteractionButton.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

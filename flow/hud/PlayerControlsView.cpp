@@ -1,6 +1,6 @@
 #include "flow/hud/PlayerControlsView.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "flow/hud/InteractionButton.h"

@@ -1,7 +1,7 @@
 #include "flow/hud/TimerElement.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Image.h"
 #include "world/markers/WaypointEntity.h"
 

@@ -1,7 +1,7 @@
 #include "flow/scenes/LoadingScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"
 

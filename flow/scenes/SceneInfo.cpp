@@ -1,6 +1,6 @@
 #include "flow/scenes/SceneInfo.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Invariant.h"
 
 namespace game {

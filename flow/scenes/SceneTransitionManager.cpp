@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionTrigger.h"

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
 

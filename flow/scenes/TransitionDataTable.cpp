@@ -1,7 +1,7 @@
 #include "flow/scenes/TransitionDataTable.h"
 
 #include "engine/core/Scene.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "flow/scenes/TransitionPoint.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "core/analytics/AnalyticsManager.h"
 #include "core/analytics/AnalyticsParam.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,7 @@
 #include "core/engagement/EngagementManager.h"
 #include "core/save/GamePersistence.h"
 #include "engine/Log.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "flow/ui/EmailValidator.h"
 #include "flow/ui/UIManager.h"

@@ -1,6 +1,6 @@
 #include "flow/ui/ItemUnlockView.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/ui/UIManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "flow/ui/MessageView.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/ui/UIManager.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/util/Clock.h"
 #include "engine/util/PercentEncoding.h"
 #include "flow/scenes/SceneTransitionManager.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "flow/scenes/SceneTransitionTrigger.h"

@@ -3,7 +3,7 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/analytics/AnalyticsParam.h"
 #include "core/flags/BoolGameFlag.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "flow/scenes/SceneInfo.h"
 #include "flow/scenes/SceneTransitionManager.h"

@@ -1,7 +1,7 @@
 #include "flow/ui/UIView.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/ui/UIManager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/ui/UIElement.h"

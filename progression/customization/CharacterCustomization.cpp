@@ -1,6 +1,6 @@
 #include "progression/customization/CharacterCustomization.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

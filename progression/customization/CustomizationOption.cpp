@@ -1,6 +1,6 @@
 #include "progression/customization/CustomizationOption.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "progression/customization/ItemSlotType.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

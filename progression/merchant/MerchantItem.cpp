@@ -1,6 +1,6 @@
 #include "progression/merchant/MerchantItem.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

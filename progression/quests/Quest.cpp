@@ -1,6 +1,6 @@
 #include "progression/quests/Quest.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneInfo.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "progression/rewards/IntReward.h"
 
 #include "engine/Log.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
+#include "support/GameRoot.h"
 #include "support/PlayerWorld.h"
 #include "support/TempDataDirectory.h"
 #include "world/interaction/InteractionBehaviour.h"
-#include "world/interaction/InteractionManager.h"
 #include "world/triggers/MovementTypeTrigger.h"
 
 #include <fmt/format.h>
@@ -37,9 +37,7 @@ public:
 class PlayerCommandsTest : public playertest::PlayerWorld {
 protected:
     PlayerCommandsTest() {
-        GameObject* managers = GameObject::Create("GAME MANAGER");
-        SceneManager::Instance().DontDestroyOnLoad(managers);
-        managers->AddComponent<game::InteractionManager>();
+        testsupport::MakeGameRoot({"InteractionManager"});
         GameObject* hud = ContentStore::Instance().Instantiate("Controls");
         SceneManager::Instance().DontDestroyOnLoad(hud);
         EXPECT_TRUE(SceneManager::Instance().LoadSceneNow("Field"));

@@ -59,7 +59,8 @@ protected:
     explicit AnalyticsEventsTest(Outcome readiness = Outcome::Succeed)
         : analytics(std::make_shared<testsupport::RecordingAnalytics>(readiness)),
           engagement(std::make_shared<testsupport::RecordingEngagement>()) {
-        manager = GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+        root = testsupport::MakeGameRoot({"AnalyticsManager"});
+        manager = root->GetComponentInChildren<AnalyticsManager>();
         Step();
         analytics->JoinCheck();
     }
@@ -75,6 +76,7 @@ protected:
     std::shared_ptr<testsupport::RecordingEngagement> engagement;
     testsupport::UseBackend<AnalyticsService> useAnalytics{analytics};
     testsupport::UseBackend<EngagementService> useEngagement{engagement};
+    GameObject* root = nullptr;
     AnalyticsManager* manager = nullptr;
 };
 
@@ -205,7 +207,7 @@ protected:
         SetFields(*harbor, {{"Scene", Engine().scenes().GetActiveScene()->name()}});
         rocket = Scene("Rocket", "Rocket Run", "Minigame");
         ferry = Scene("Ferry", "Ferry Ride", "Punishment");
-        GameObject::Create("Scenes")->AddComponent<SceneTransitionManager>();
+        testsupport::AddManagers(root, {"SceneTransitionManager"});
     }
     SceneInfo* Scene(const std::string& name, const std::string& display, const std::string& type,
                      std::vector<std::string> labels = {}) {
@@ -349,7 +351,7 @@ TEST_F(AnalyticsEventsTest, OnceTheSaveIsBoundEachZoneTellsWhetherItIsUnlocked) 
     auto* docksKey = MakeFlag<BoolGameFlag>("DocksOpen");
     SetFields(*zone("Docks", "Old Docks", "Zone"), {{"_requirementFlag", docksKey->Key()}});
     SetFields(*zone("Rocket", "Rocket Run", "Minigame"), {{"_requirementFlag", docksKey->Key()}});
-    GameObject::Create("Scenes")->AddComponent<SceneTransitionManager>();
+    testsupport::AddManagers(root, {"SceneTransitionManager"});
     Step();
 
     GamePersistence::DataBound.Raise();

@@ -12,7 +12,7 @@ namespace {
 
 class AnalyticsManagerTest : public testsupport::GameStateTest {
 protected:
-    AnalyticsManagerTest() { GameObject::Create("Analytics")->AddComponent<AnalyticsManager>(); }
+    AnalyticsManagerTest() { testsupport::MakeGameRoot({"AnalyticsManager"}); }
 };
 
 TEST_F(AnalyticsManagerTest, TheParametersStartInTheirSendOrderWithTheFixedValues) {

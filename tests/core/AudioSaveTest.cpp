@@ -16,15 +16,9 @@ protected:
     AudioSaveTest() : GameStateTest(testsupport::FixtureContent("effects")) {}
 
     void Launch() {
-        engine::GameObject* root = MakeRoot();
-        auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-        audio->transform()->SetParent(root->transform());
-        testsupport::SetFields(*audio, {{"musicMixerGroup", "audio/mixer/Music"},
-                                        {"sfxMixerGroup", "audio/mixer/Sfx"},
-                                        {"musicEnabledSnapshot", "audio/mixer/MusicEnabled"},
-                                        {"musicMutedSnapshot", "audio/mixer/MusicMuted"},
-                                        {"sfxEnabledSnapshot", "audio/mixer/SfxEnabled"},
-                                        {"sfxMutedSnapshot", "audio/mixer/SfxMuted"}});
+        std::vector<std::string> managers = kSaveManagers;
+        managers.push_back("AudioManager");
+        testsupport::MakeGameRoot(managers);
         Step();
         GameServerDataController::PlayerBound.Raise();
         Step();

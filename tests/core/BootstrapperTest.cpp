@@ -3,7 +3,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/ui/UIManager.h"
 #include "support/EngineFixture.h"
 

@@ -45,7 +45,7 @@ TEST_F(EngagementManagerTest, TheUserIdIsMadeOnceFromTheDeviceAndSurvivesADataRe
 
 TEST_F(EngagementManagerTest, StartingNamesTheUserAndTheSignUpOptsTheAddressIn) {
     Preferences::SetString("UserId", "98500190-d23c-b04f-d696-3f7d28e17f72");
-    auto* manager = GameObject::Create("Engagement")->AddComponent<EngagementManager>();
+    auto* manager = testsupport::MakeGameRoot({"EngagementManager"})->GetComponentInChildren<EngagementManager>();
     Step();
     manager->SubscribeToEmailList("kid@example.org");
     EXPECT_EQ(Calls(), (std::vector<std::string>{R"(changeUser {"user":"98500190-d23c-b04f-d696-3f7d28e17f72"})",
@@ -54,7 +54,7 @@ TEST_F(EngagementManagerTest, StartingNamesTheUserAndTheSignUpOptsTheAddressIn) 
 }
 
 TEST_F(EngagementManagerTest, PushDeliveriesAreOnlyLogged) {
-    GameObject::Create("Engagement")->AddComponent<EngagementManager>();
+    testsupport::MakeGameRoot({"EngagementManager"})->GetComponentInChildren<EngagementManager>();
     Step();
     LogCapture log;
     engagement->ReceivePush(R"({"title":"Hi","body":"Come back"})");

@@ -6,7 +6,7 @@
 #include "core/flags/IntGameFlag.h"
 #include "core/flags/StringGameFlag.h"
 #include "engine/Log.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST_F(FlagKindsTest, AWriteBeforeTheBindIsKeptInMemoryLoggedAndSavedWhenTheBind
     auto* seen = MakeFlag<BoolGameFlag>("IntroSeen");
     auto* nickname = MakeFlag<StringGameFlag>("Nickname");
     auto* coins = MakeFlag<Currency>("Coins");
-    auto* manager = GameObject::Create("Flags")->AddComponent<FlagManager>();
+    auto* manager = testsupport::MakeGameRoot({"FlagManager"})->GetComponentInChildren<FlagManager>();
     Step();
     int changed = 0;
     auto sub = seen->Changed.Subscribe([&] { ++changed; });
@@ -219,7 +219,7 @@ TEST_F(FlagKindsTest, AWriteBeforeTheBindIsKeptInMemoryLoggedAndSavedWhenTheBind
 TEST_F(FlagKindsTest, AKindThatFailsWhileBindingIsLoggedAndTheBindGoesOn) {
     MakeFlag<ThrowingFlag>("Boom");
     auto* after = MakeFlag<IntGameFlag>("ZAfter");
-    auto* manager = GameObject::Create("Flags")->AddComponent<FlagManager>();
+    auto* manager = testsupport::MakeGameRoot({"FlagManager"})->GetComponentInChildren<FlagManager>();
     Step();
     engine::SharedList<GameFlagData> records;
     auto boom = Record("Boom", "boom");

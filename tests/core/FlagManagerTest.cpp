@@ -19,7 +19,11 @@ namespace {
 
 class FlagManagerTest : public testsupport::GameStateTest {
 protected:
-    FlagManager* MakeManager() { return GameObject::Create("Flags")->AddComponent<FlagManager>(); }
+    FlagManager* MakeManager() {
+        _root = testsupport::MakeGameRoot({"FlagManager"});
+        return _root->GetComponentInChildren<FlagManager>();
+    }
+    GameObject* _root = nullptr;
     static std::shared_ptr<GameFlagData> Record(const std::string& name, const std::string& value,
                                                 const std::string& id = "") {
         auto record = std::make_shared<GameFlagData>();
@@ -180,11 +184,12 @@ protected:
         manager->Bind({});
     }
     void AddAnalytics() {
-        auto* analytics = GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
-        testsupport::SetFields(*analytics, {{"totalCoinsEarned", "totalCoinsEarned"},
-                                            {"totalCoinsSpent", "totalCoinsSpent"},
-                                            {"totalGemsEarned", "totalGemsEarned"},
-                                            {"totalGemsSpent", "totalGemsSpent"}});
+        testsupport::AddManagers(_root, {"AnalyticsManager"},
+                                 {{"AnalyticsManager",
+                                   {{"totalCoinsEarned", "totalCoinsEarned"},
+                                    {"totalCoinsSpent", "totalCoinsSpent"},
+                                    {"totalGemsEarned", "totalGemsEarned"},
+                                    {"totalGemsSpent", "totalGemsSpent"}}}});
     }
     int Counter(const char* name) { return static_cast<IntGameFlag*>(manager->Get(name))->Value(); }
 

@@ -23,9 +23,7 @@ protected:
     GameFlagTriggerAreaTest() {
         seen = MakeFlag<BoolGameFlag>("BridgeSeen");
         visits = MakeFlag<IntGameFlag>("BridgeVisits");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
-        Step();
-        flags->Bind({});
+        testsupport::MakeBoundFlags();
     }
     template <class Area>
     GameObject* Volume(const nlohmann::json& fields) {

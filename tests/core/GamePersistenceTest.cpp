@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/ui/Button.h"
+#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "support/GameStateFixture.h"
 
@@ -31,7 +32,7 @@ protected:
 
     /// The game root, started, and the account step reported over.
     void Launch() {
-        root = MakeRoot(3);
+        root = testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
         Step();
         GameServerDataController::PlayerBound.Raise();
     }
@@ -114,7 +115,7 @@ TEST_P(MergeTest, TheFlagRecordsFollowTheMergeRule) {
     const MergeCase& c = GetParam();
     if (c.local) StoreLocalSave(*c.local);
     if (c.lastConnected) Preferences::SetString(GamePersistence::kLastConnectedKey, *c.lastConnected);
-    root = MakeRoot(3);
+    root = testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
     Step();
     ServerCopy().playerId = c.playerId;
     for (const auto& [name, value] : c.server) ServerCopy().gameFlags.Add(Record(name, value));
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GamePersistenceTest, WhenTheServerWinsItsRecordObjectsAreTheOnesBound) {
     Preferences::SetString(GamePersistence::kLastConnectedKey, "true");
     StoreLocalSave({{"Coins", "120"}});
-    root = MakeRoot(3);
+    root = testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
     Step();
     ServerCopy().playerId = "p1";
     auto serverCoins = Record("Coins", "500");
@@ -176,7 +177,7 @@ TEST_F(GamePersistenceTest, TheServersLookReplacesTheLocalOneOnlyWhenItHasItems)
         GameData data(3);
         data.PlayerCustomizationData->equippedItems = {"local-shoe"};
         Preferences::SetString(GamePersistence::kGameDataKey, ToJson(data));
-        auto* go = MakeRoot(3);
+        auto* go = testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
         ServerCopy().playerId = playerId;
         ServerCopy().equippedItems = items;
         GameServerDataController::PlayerBound.Raise();
@@ -206,7 +207,7 @@ TEST_F(GamePersistenceTest, TheBindRunsFlagsThenTheSceneDataThenDataBoundThenBou
 }
 
 TEST_F(GamePersistenceTest, ALoadBeforeTheFlagsHaveLoadedBindsThemFirstAndASecondRequestIsIgnored) {
-    MakeRoot(3);
+    testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
     std::vector<std::string> order;
     auto complete = FlagManager::BindComplete.Subscribe([&] { order.push_back("flags bound"); });
     auto bound = GamePersistence::DataBound.Subscribe([&] { order.push_back("data bound"); });
@@ -261,7 +262,7 @@ std::vector<Trigger> SaveOccasions() {
         Trigger{"PausedByThePlatform", [](auto&, auto&) { Engine::Current().SetPaused(true); }, 1, true},
         Trigger{"Resumed", [](auto&, auto&) { Engine::Current().SetPaused(false); }, 0},
         Trigger{"TheCustomizationBackButton",
-                [](auto&, GameObject& r) { r.GetComponent<GamePersistence>()->SaveGame(); }, 1},
+                [](auto&, GameObject& r) { r.GetComponentInChildren<GamePersistence>()->SaveGame(); }, 1},
         Trigger{"Disabled", [](auto&, GameObject& r) { r.SetActive(false); }, 1, true},
         Trigger{"QuitSavesTwice", [](auto&, auto&) { Engine::Current().Quit(); }, 2, true},
     };
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Occasions, SaveTriggerTest, ::testing::ValuesIn(SaveOcc
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(GamePersistenceTest, NothingSavesBeforeTheFirstBind) {
-    root = MakeRoot(3);
+    root = testsupport::MakeGameRoot(kSaveManagers, DataVersion(3));
     Step();
     int saves = 0;
     auto saving = GamePersistence::SavingData.Subscribe([&] { ++saves; });

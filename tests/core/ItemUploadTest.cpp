@@ -37,7 +37,7 @@ protected:
         cape = Engine().content().CreateAsset<CustomizationItem>("Cape", {"catalogue"});
         SetFields(*cape, {{"DisplayName", "Cape"}, {"ID", "cape"}, {"CurrencyType", "Hidden"}});
 
-        client = GameObject::Create("Server")->AddComponent<GameServerDataController>();
+        client = testsupport::MakeGameRoot({"GameServerDataController"})->GetComponentInChildren<GameServerDataController>();
         environments = GameObject::Create("Environment")->AddComponent<Dropdown>();
         environments->AddOptions({"Development", "PRODUCTION", "staging"});
         GameObject* itemsObject = GameObject::Create("Items");

@@ -56,7 +56,7 @@ protected:
     /// Creates and starts the client, then steps until PlayerBound has come and a few frames
     /// more (a second raise would come in the same frame).
     GameServerDataController& Launch() {
-        auto* client = GameObject::Create("Server")->AddComponent<GameServerDataController>();
+        auto* client = testsupport::MakeGameRoot({"GameServerDataController"})->GetComponentInChildren<GameServerDataController>();
         EXPECT_TRUE(StepUntil([this] { return !boundFrames.empty(); })) << "PlayerBound never came";
         Step(3);
         return *client;

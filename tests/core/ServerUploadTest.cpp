@@ -82,7 +82,7 @@ protected:
 
     /// Starts the root and steps until the save is bound and the flag post is answered.
     void Launch() {
-        MakeRoot();
+        testsupport::MakeGameRoot(kSaveManagers);
         ASSERT_TRUE(StepUntil([] { return GamePersistence::Instance && GamePersistence::Instance->Bound(); }));
         StepUntil([this] { return !Client().AccountReceived() || !introSeen->GameFlagData()->_id.empty(); });
     }
@@ -173,7 +173,7 @@ TEST_P(FailedPostTest, AFailedPostKeepsItsQueueForTheNextBindAndTheSaveLeavesOut
     auto answered = [&log](const char* success, const char* failure) {
         return log.Contains(success) || log.Contains(failure, spdlog::level::err);
     };
-    MakeRoot();
+    testsupport::MakeGameRoot(kSaveManagers);
     ASSERT_TRUE(StepUntil([&] { return answered("GAME SERVER - Flags Updated", "GAME SERVER - ERROR: "); }));
     for (const auto& quest : Persistence().GameData().QuestDatas) Client().AddQuest(quest);
     Client().AddQuestsToAccount();

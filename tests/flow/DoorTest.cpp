@@ -1,5 +1,4 @@
 #include "ShellFixture.h"
-#include "Wiring.h"
 
 #include "core/flags/IntGameFlag.h"
 #include "core/game/GameManager.h"
@@ -13,12 +12,13 @@
 #include "flow/scenes/TransitionWorldUi.h"
 #include "flow/ui/SceneTransitionManagerView.h"
 #include "flow/ui/TransitionOptionPanel.h"
+#include "support/ContentSnippet.h"
 #include "world/interaction/InteractionManager.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
-using flowtest::AddWired;
+using testsupport::BuildWith;
 
 namespace game {
 namespace {
@@ -34,9 +34,9 @@ protected:
         EXPECT_TRUE(StepUntil([this] { return Persistence().Bound(); }, 600));
         Scenes().LoadScene(Scene("Harbour"), 0);
         StepSeconds(4.0);
-        interactions = AddWired<InteractionManager>(GameObject::Create("InteractionManager"), nlohmann::json::object());
-        view = AddWired<SceneTransitionManagerView>(GameObject::Create("Travel"),
-                                                    {{"_transitionOptionTemplate", "TransitionOptionPanel"}});
+        testsupport::AddManagers(GameRoot(), {"InteractionManager"});
+        interactions = InteractionManager::Instance.Get();
+        view = BuildWith<SceneTransitionManagerView>("Travel", {{"_transitionOptionTemplate", "TransitionOptionPanel"}});
         player = GameObject::Create("Visitor");
         player->SetTag("Player");
         body = player->AddComponent<BoxCollider>();
@@ -47,7 +47,7 @@ protected:
     SceneTransitionTrigger* Door(const std::vector<std::string>& targets) {
         nlohmann::json keys = nlohmann::json::array();
         for (const auto& t : targets) keys.push_back("scenes/" + t);
-        auto* door = AddWired<SceneTransitionTrigger>(GameObject::Create("Door"), {{"TargetSceneInfos", keys}});
+        auto* door = BuildWith<SceneTransitionTrigger>("Door", {{"TargetSceneInfos", keys}});
         door->TriggerEnter.AddListener([this] { ++entered; });
         door->TriggerStay.AddListener([this] { ++stayed; });
         return door;
@@ -166,7 +166,7 @@ TEST_F(DoorTest, TheInfoPanelShowsTheHighScoreOnlyAboveZero) {
     auto* scene = Engine().content().CreateAsset<SceneInfo>("Flipper");
     testsupport::SetFields(*scene, {{"SceneType", "Minigame"}, {"ScoreFlag", score->Key()}});
     auto* text = GameObject::Create("Score")->AddComponent<Text>();
-    auto* panel = AddWired<SceneTransitionManagerView>(GameObject::Create("Panel"), {{"_minigameScore", "Score:Text"}});
+    auto* panel = BuildWith<SceneTransitionManagerView>("Panel", {{"_minigameScore", "Score:Text"}});
     const struct {
         int value;
         const char* shown;
@@ -187,10 +187,11 @@ TEST_F(DoorTest, ADoorLabelReadsTravelOverAZoneAndPlayOverAnythingElse) {
     } cases[] = {{"Harbour", "Travel"}, {"Pinball", "Play"}, {"Lobby", "Play"}};
     for (const auto& c : cases) {
         SceneTransitionTrigger* door = Door({c.target});
-        GameObject* sign = GameObject::Create("Sign");
-        sign->transform()->SetParent(door->transform());
-        sign->AddComponent<Text>();
-        auto* label = AddWired<TransitionWorldUi>(sign, {{"Labels", {"Door/Sign:Text"}}});
+        auto* label = testsupport::BuildFromJson<TransitionWorldUi>(
+            {{"name", "Sign"},
+             {"components", {{{"type", "Text"}}, {{"type", "TransitionWorldUi"}, {"Labels", {"Door/Sign:Text"}}}}}},
+            door->transform());
+        GameObject* sign = label->gameObject();
         label->Set();
         EXPECT_EQ(sign->GetComponent<Text>()->text(), c.label) << c.target;
         Object::Destroy(door->gameObject());

@@ -1,12 +1,12 @@
 #include "ShellFixture.h"
 
-#include "engine/core/Lifecycle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "flow/hud/GameTimerUi.h"
 #include "flow/minigame/GameTimer.h"
+#include "support/ContentSnippet.h"
 #include "support/SetFields.h"
 
 #include <gtest/gtest.h>
@@ -26,39 +26,29 @@ protected:
     GameTimerUiTest() {
         LoadStage();
         Engine().content().CreateAsset<ViewConfig>("views/Timer");
-        GameObject* go = nullptr;
-        {
-            Lifecycle::WakeSuspension hold(Engine().lifecycle());
-            go = GameObject::Create("TimerView");
-            go->AddComponent<RectTransform>();
-            for (const char* name : {"Left", "Right"}) {
-                GameObject* bar = GameObject::Create(name);
-                bar->transform()->SetParent(go->transform(), false);
-                bar->AddComponent<RectTransform>();
-                bar->AddComponent<Slider>();
-                GameObject* fill = GameObject::Create("Fill");
-                fill->transform()->SetParent(bar->transform(), false);
-                fill->AddComponent<RectTransform>();
-                fill->AddComponent<Image>();
-                testsupport::SetFields(*bar->GetComponent<Slider>(),
-                                       {{"_fillRect", std::string("TimerView/") + name + "/Fill:RectTransform"}});
-            }
-            GameObject* label = GameObject::Create("Label");
-            label->transform()->SetParent(go->transform(), false);
-            label->AddComponent<RectTransform>();
-            label->AddComponent<Text>();
-            testsupport::SetFields(*go->AddComponent<UIView>(), {{"_config", "views/Timer"}});
+        auto rect = [](const char* name, nlohmann::json components, nlohmann::json children = nlohmann::json::array()) {
+            components.insert(components.begin(), nlohmann::json{{"type", "RectTransform"}});
+            return nlohmann::json{{"name", name}, {"components", components}, {"children", children}};
+        };
+        auto bar = [&](const char* name) {
+            return rect(name, {{{"type", "Slider"}, {"_fillRect", std::string("TimerView/") + name + "/Fill:RectTransform"}}},
+                        nlohmann::json::array({rect("Fill", {{{"type", "Image"}}})}));
+        };
+        testsupport::BuildFromJson(nlohmann::json::array({
+            rect("TimerView", {{{"type", "UIView"}, {"_config", "views/Timer"}}},
+                 {bar("Left"), bar("Right"), rect("Label", {{{"type", "Text"}}})}),
             // Beside the view, not on it: a plain view switches its object off while hidden.
-            ui = GameObject::Create("TimerHud")->AddComponent<GameTimerUi>();
-        }
-        testsupport::SetFields(*ui, {{"_uiView", "TimerView:UIView"},
-                                     {"_leftProgress", "TimerView/Left:Slider"},
-                                     {"_rightProgress", "TimerView/Right:Slider"},
-                                     {"_timeRemainingLabel", "TimerView/Label:Text"},
-                                     {"_startColor", "#0080FF"},
-                                     {"_warningColor", "#FF3300"}});
-        Engine().lifecycle().WakeSubtree(go);
-        Engine().lifecycle().WakeSubtree(ui->gameObject());
+            {{"name", "TimerHud"},
+             {"components",
+              {{{"type", "GameTimerUi"},
+                {"_uiView", "TimerView:UIView"},
+                {"_leftProgress", "TimerView/Left:Slider"},
+                {"_rightProgress", "TimerView/Right:Slider"},
+                {"_timeRemainingLabel", "TimerView/Label:Text"},
+                {"_startColor", "#0080FF"},
+                {"_warningColor", "#FF3300"}}}}},
+        }));
+        ui = driver.Find("TimerHud")->GetComponent<GameTimerUi>();
         timer = GameObject::Create("Run")->AddComponent<GameTimer>();
         testsupport::SetFields(*timer, {{"_timerLength", 60.0}});
     }

@@ -17,7 +17,7 @@ namespace flowtest {
 /// been reported over.
 class OptionsTest : public ShellTest {
 protected:
-    OptionsTest() : ShellTest(PRANKELS_CONTENT_DIR) {}
+    OptionsTest() : ShellTest(PRANKELS_CONTENT_DIR, testsupport::ShippedManagers()) {}
 
     void Launch() {
         LoadStage("Sandbox");

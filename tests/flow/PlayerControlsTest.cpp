@@ -1,9 +1,10 @@
-#include "engine/core/Lifecycle.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/UiInput.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/UiDriver.h"
 #include "flow/hud/PlayerControlsView.h"
+#include "support/ContentSnippet.h"
+#include "support/GameRoot.h"
 #include "support/PlayerWorld.h"
 #include "world/interaction/InteractionBehaviour.h"
 #include "world/interaction/InteractionManager.h"
@@ -43,24 +44,15 @@ class PlayerControlsTest : public playertest::PlayerWorld {
 protected:
     PlayerControlsTest() {
         FlatGround();
-        GameObject* managers = GameObject::Create("GAME MANAGER");
-        SceneManager::Instance().DontDestroyOnLoad(managers);
-        interactions = managers->AddComponent<InteractionManager>();
+        interactions = testsupport::MakeGameRoot({"InteractionManager"})->GetComponentInChildren<InteractionManager>();
         view = ContentStore::Instance().Instantiate("Controls")->GetComponent<PlayerControlsView>();
     }
     void WithPlayer() {
         mover = Walker();
         Step(2);
     }
-    Hatch* MakeHatch(const char* type, float cooldown) {
-        GameObject* go = nullptr;
-        {
-            Lifecycle::WakeSuspension hold(Engine().lifecycle());
-            go = GameObject::Create("Hatch");
-            testsupport::SetFields(*go->AddComponent<Hatch>(), {{"_interactionType", type}, {"Cooldown", cooldown}});
-        }
-        Engine().lifecycle().WakeSubtree(go);
-        return go->GetComponent<Hatch>();
+    static Hatch* MakeHatch(const char* type, float cooldown) {
+        return testsupport::BuildWith<Hatch>("Hatch", {{"_interactionType", type}, {"Cooldown", cooldown}});
     }
     float Alpha(const char* path) { return driver.Find(path)->GetComponent<CanvasGroup>()->alpha(); }
     Image* ImageAt(const char* path) { return driver.Find(path)->GetComponent<Image>(); }

@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "Wiring.h"
+#include "support/ContentSnippet.h"
 #include "flow/scenes/LoadingScreen.h"
 #include "flow/scenes/SceneRefLoader.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(SceneRefLoaderTest, ItReplacesItsSceneAsSoonAsItStarts) {
     Engine().scenes().LoadSceneNow("Stage");
-    flowtest::AddWired<SceneRefLoader>(GameObject::Create("Relay"), {{"sceneToLoad", "Lobby"}});
+    testsupport::BuildWith<SceneRefLoader>("Relay", {{"sceneToLoad", "Lobby"}});
     Step();
     EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Lobby");
 }

@@ -17,24 +17,29 @@
 
 namespace flowtest {
 
-/// The game of tests/fixtures/shell: a "GAME MANAGER" (scene manager, analytics, flags, save)
-/// and a "UI MANAGER" whose canvas holds the views Hud (with Side beside it and Dim faded),
+/// The game of tests/fixtures/shell: the game root with the scene manager, analytics, flags and
+/// save, and a "UI MANAGER" whose canvas holds the views Hud (with Side beside it and Dim faded),
 /// Menu (with Side), Game, Popup (modal), Side, Dim, Pinned (a plain view, close to hide),
 /// Tutorial, Overlay and Loading. Scenes: Stage (not catalogued, like the start-up scene), the
 /// zone Harbour (doors to Pinball, with an exit, and to Lobby, without), the minigame Pinball
 /// (a door back to Harbour) and the UI scene Lobby.
 class ShellTest : public testsupport::GameStateTest {
 protected:
-    explicit ShellTest(std::filesystem::path content = testsupport::FixtureContent("shell"))
-        : GameStateTest(std::move(content)) {}
+    static inline const std::vector<std::string> kShellManagers = {
+        "SceneTransitionManager", "AnalyticsManager", "FlagManager", "CollectionManager", "GamePersistence"};
+
+    explicit ShellTest(std::filesystem::path content = testsupport::FixtureContent("shell"),
+                       std::vector<std::string> managers = kShellManagers)
+        : GameStateTest(std::move(content)), _managers(std::move(managers)) {}
 
     /// Starts in the scene with both game roots, as the game does after its start-up.
     void LoadStage(const std::string& scene = "Stage") {
         Engine().scenes().LoadSceneNow(scene);
-        Engine().content().Instantiate("GAME MANAGER");
+        _gameRoot = testsupport::MakeGameRoot(_managers);
         Engine().content().Instantiate("UI MANAGER");
         Step(2);
     }
+    engine::GameObject* GameRoot() { return _gameRoot.Get(); }
 
     game::BoolGameFlag* Flag(const std::string& name) {
         return Engine().content().LoadAsset<game::BoolGameFlag>("flags/" + name);
@@ -61,6 +66,10 @@ protected:
     bool CanPress(const std::string& path) { return static_cast<bool>(driver.CanPress("UI MANAGER/Canvas/" + path)); }
 
     engine::UiDriver driver;
+
+private:
+    std::vector<std::string> _managers;
+    engine::Ref<engine::GameObject> _gameRoot;
 };
 
 }  // namespace flowtest

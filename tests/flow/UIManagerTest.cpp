@@ -5,10 +5,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/Lifecycle.h"
 #include "flow/camera/CameraManager.h"
 #include "flow/ui/UIViewAnimated.h"
-#include "support/SetFields.h"
+#include "support/ContentSnippet.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +24,6 @@ protected:
         std::vector<std::string> names;
         for (ViewConfig* c : Manager().HidingViewConfigs()) names.push_back(c->name());
         return names;
-    }
-    /// A plain view under a config, woken once its fields are in, as content does.
-    UIView* MakeView(const std::string& name, const std::string& config) {
-        GameObject* go = nullptr;
-        UIView* view = nullptr;
-        {
-            Lifecycle::WakeSuspension hold(Engine().lifecycle());
-            go = GameObject::Create(name);
-            view = go->AddComponent<UIView>();
-            testsupport::SetFields(*view, {{"_config", config}});
-        }
-        Engine().lifecycle().WakeSubtree(go);
-        return view;
     }
 };
 
@@ -171,8 +157,8 @@ TEST_F(UIManagerTest, BackWithoutAPreviousViewAndQueriesOnUnknownConfigsLogAndDo
 }
 
 TEST_F(UIManagerTest, TheViewCreatedLaterHoldsTheConfigAndDestroyingEitherRemovesIt) {
-    UIView* first = MakeView("First", "views/Popup");
-    UIView* second = MakeView("Second", "views/Popup");
+    UIView* first = testsupport::BuildWith<UIView>("First", {{"_config", "views/Popup"}});
+    UIView* second = testsupport::BuildWith<UIView>("Second", {{"_config", "views/Popup"}});
     EXPECT_EQ(View("Popup"), second);
     Object::Destroy(first->gameObject());
     Step();

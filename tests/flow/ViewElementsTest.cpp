@@ -1,4 +1,3 @@
-#include "Wiring.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/ContentStore.h"
@@ -7,6 +6,7 @@
 #include "flow/ui/UIElement.h"
 #include "flow/ui/UIViewAnimated.h"
 #include "flow/ui/ViewConfig.h"
+#include "support/ContentSnippet.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +21,22 @@ class ViewElementsTest : public testsupport::EngineTest {
 protected:
     ViewElementsTest() {
         Engine().content().CreateAsset<ViewConfig>("Panel");
-        GameObject* go = nullptr;
-        {
-            Lifecycle::WakeSuspension hold(Engine().lifecycle());
-            go = GameObject::Create("Panel");
-            go->AddComponent<CanvasGroup>();
-            go->AddComponent<Animator>()->SetController(AnimatorController::MakeShowHide(0.25f, 0.25f));
-            view = go->AddComponent<UIViewAnimated>();
-            testsupport::SetFields(*view, {{"_config", "Panel"}});
-            for (const char* name : {"Title", "Body"}) {
-                GameObject* child = GameObject::Create(name);
-                child->transform()->SetParent(go->transform());
-                child->AddComponent<Animator>()->SetController(AnimatorController::MakeEnterExit(0.2f, 0.2f, 0.2f));
-                child->AddComponent<UIElement>();
-            }
-        }
+        AnimatorController::MakeShowHide(0.25f, 0.25f);
+        AnimatorController::MakeEnterExit(0.2f, 0.2f, 0.2f);
+        auto element = [](const char* name) {
+            return nlohmann::json{{"name", name},
+                                  {"components", {{{"type", "Animator"}, {"_controller", "EnterExit"}}, {{"type", "UIElement"}}}}};
+        };
+        view = testsupport::BuildFromJson<UIViewAnimated>(
+            {{"name", "Panel"},
+             {"active", false},  // it hides as it wakes: listen first
+             {"components",
+              {{{"type", "CanvasGroup"}},
+               {{"type", "Animator"}, {"_controller", "ShowHide"}},
+               {{"type", "UIViewAnimated"}, {"_config", "Panel"}}}},
+             {"children", {element("Title"), element("Body")}}});
         hidden = view->OnHidden.Subscribe([this] { ++hiddenCount; });
-        Engine().lifecycle().WakeSubtree(go);
+        view->gameObject()->SetActive(true);
         Step();
     }
     UIViewAnimated* view;

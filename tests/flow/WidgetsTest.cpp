@@ -1,4 +1,3 @@
-#include "Wiring.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ContentStore.h"
 #include "engine/tween/Tweening.h"
@@ -13,11 +12,13 @@
 #include "flow/ui/widgets/ProgressBar.h"
 #include "flow/ui/widgets/ToggleButton.h"
 #include "flow/ui/widgets/ToggleablePanel.h"
+#include "support/ContentSnippet.h"
+#include "support/SetFields.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
-using flowtest::AddWired;
+using testsupport::BuildWith;
 
 namespace game {
 namespace {
@@ -47,10 +48,11 @@ TEST_F(WidgetsTest, TheDownloadDisplayShowsFractionAndSizeAndHidesBothWithoutATo
     Text* status = MakeText("Status", canvas);
     Text* size = MakeText("Size", canvas);
     auto* modal = MakeRect("Error", canvas)->gameObject()->AddComponent<CanvasGroup>();
-    auto* ui = AddWired<AssetLoadingUI>(GameObject::Create("Loader"),
-                                        {{"_downloadBar", "Canvas/Bar"}, {"slider", "Canvas/Bar:Slider"},
-                                         {"downloadLabel", "Canvas/Status:Text"}, {"fileSizeLabel", "Canvas/Size:Text"},
-                                         {"errorModal", "Canvas/Error:CanvasGroup"}});
+    auto* ui = BuildWith<AssetLoadingUI>("Loader", {{"_downloadBar", "Canvas/Bar"},
+                                                    {"slider", "Canvas/Bar:Slider"},
+                                                    {"downloadLabel", "Canvas/Status:Text"},
+                                                    {"fileSizeLabel", "Canvas/Size:Text"},
+                                                    {"errorModal", "Canvas/Error:CanvasGroup"}});
     Step();
     EXPECT_FALSE(slider->gameObject()->activeSelf());
     EXPECT_FALSE(modal->blocksRaycasts());
@@ -85,9 +87,10 @@ TEST_F(WidgetsTest, AProgressBarClampsToItsMaximumAndTakesTheCompleteColourWhenF
     MakeSlider("Bar", true);
     MakeImage("Fill", canvas)->SetColor(kGrey);
     MakeText("Label", canvas)->SetColor(kGrey);
-    auto* bar = AddWired<ProgressBar>(GameObject::Create("Progress"),
-                                      {{"_slider", "Canvas/Bar:Slider"}, {"_progressTextLabel", "Canvas/Label:Text"},
-                                       {"_fill", "Canvas/Fill:Image"}, {"_completeColor", "#00FF00"}});
+    auto* bar = BuildWith<ProgressBar>("Progress", {{"_slider", "Canvas/Bar:Slider"},
+                                                    {"_progressTextLabel", "Canvas/Label:Text"},
+                                                    {"_fill", "Canvas/Fill:Image"},
+                                                    {"_completeColor", "#00FF00"}});
     auto* label = driver.Find("Canvas/Label")->GetComponent<Text>();
     auto* fill = driver.Find("Canvas/Fill")->GetComponent<Image>();
     bar->Init(3, 10);
@@ -112,13 +115,22 @@ TEST_F(WidgetsTest, AProgressBarClampsToItsMaximumAndTakesTheCompleteColourWhenF
 }
 
 TEST_F(WidgetsTest, TheSwitchRaisesOnlyRealFlipsAndAPressFlipsIt) {
-    Image* background = MakeImage("Switch", canvas, {0, 0}, {120, 60});
-    MakeImage("Knob", background, {0, 0}, {60, 60})->SetRaycastTarget(false);
-    auto* toggle = AddWired<ToggleButton>(background->gameObject(),
-                                          {{"_toggleIndicator", "Canvas/Switch/Knob:RectTransform"},
-                                           {"_backgroundImage", "Canvas/Switch:Image"},
-                                           {"_buttonImage", "Canvas/Switch/Knob:Image"},
-                                           {"_onColor", "#00FF00"}});
+    auto* toggle = testsupport::BuildFromJson<ToggleButton>(
+        {{"name", "Switch"},
+         {"components",
+          {{{"type", "RectTransform"}, {"_sizeDelta", {120, 60}}},
+           {{"type", "Image"}},
+           {{"type", "ToggleButton"},
+            {"_toggleIndicator", "Canvas/Switch/Knob:RectTransform"},
+            {"_backgroundImage", "Canvas/Switch:Image"},
+            {"_buttonImage", "Canvas/Switch/Knob:Image"},
+            {"_onColor", "#00FF00"}}}},
+         {"children",
+          {{{"name", "Knob"},
+            {"components",
+             {{{"type", "RectTransform"}, {"_sizeDelta", {60, 60}}}, {{"type", "Image"}, {"_raycastTarget", false}}}}}}}},
+        canvas->transform());
+    Image* background = toggle->gameObject()->GetComponent<Image>();
     Step();
     std::vector<bool> raised;
     toggle->Bind(true, [&](bool on) { raised.push_back(on); });
@@ -157,8 +169,8 @@ TEST_F(WidgetsTest, ASkinnedButtonFollowsItsTypeAndShowsABorderOnlyWhenTheTypeHa
     Image* border = MakeImage("Border", canvas);
     auto* type = Engine().content().CreateAsset<FlexibleButtonType>("Blue");
     testsupport::SetFields(*type, {{"Background", "ui/blue"}});
-    auto* skinned = AddWired<FlexbileButton>(GameObject::Create("Skinned"),
-                                             {{"Background", "Canvas/Background:Image"}, {"Border", "Canvas/Border:Image"}});
+    auto* skinned =
+        BuildWith<FlexbileButton>("Skinned", {{"Background", "Canvas/Background:Image"}, {"Border", "Canvas/Border:Image"}});
     testsupport::SetFields(*skinned, {{"Type", "Blue"}});
     Step();
     auto* background = driver.Find("Canvas/Background")->GetComponent<Image>();
@@ -219,11 +231,19 @@ TEST_F(FlexibleGridTest, RowsColumnsAndCellsByMode) {
 
 TEST_F(FlexibleGridTest, FixedColumnsFillLeftToRightThenTopToBottomWithFittedCells) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {440, 300});
-    auto* grid = AddWired<FlexibleGridLayout>(panel->gameObject(), {{"FitType", "FixedColumn"}, {"Columns", 4},
-                                                                     {"Spacing", {20, 10}}, {"FitX", true},
-                                                                     {"CellSize", {80, 40}},
-                                                                     {"_padding", {{"left", 10}, {"right", 10}, {"top", 5}}}});
+    auto* grid = testsupport::BuildFromJson<FlexibleGridLayout>(
+        {{"name", "Panel"},
+         {"components",
+          {{{"type", "RectTransform"}, {"_sizeDelta", {440, 300}}},
+           {{"type", "FlexibleGridLayout"},
+            {"FitType", "FixedColumn"},
+            {"Columns", 4},
+            {"Spacing", {20, 10}},
+            {"FitX", true},
+            {"CellSize", {80, 40}},
+            {"_padding", {{"left", 10}, {"right", 10}, {"top", 5}}}}}}},
+        canvas->transform());
+    RectTransform* panel = grid->rectTransform();
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 10; ++i) cells.push_back(MakeRect("C" + std::to_string(i), panel));
     LayoutRebuilder::ForceRebuildLayoutImmediate(panel);

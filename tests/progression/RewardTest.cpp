@@ -6,6 +6,7 @@
 #include "progression/rewards/IntReward.h"
 #include "progression/rewards/ItemReward.h"
 #include "progression/rewards/MultiReward.h"
+#include "progression/rewards/RewardTargets.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ protected:
         coins = MakeFlag<Currency>("Coins");
         hat = MakeFlag<BoolGameFlag>("HatUnlocked");
         keys = MakeFlag<IntGameFlag>("GoldenKeys");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
-        Step();
-        flags->Bind({});
+        root = testsupport::MakeBoundFlags()->transform()->parent()->gameObject();
     }
 
     template <class T>
@@ -32,10 +31,11 @@ protected:
         testsupport::SetFields(*reward, fields);
         return reward;
     }
-    void AddAnalytics() { GameObject::Create("Analytics")->AddComponent<AnalyticsManager>(); }
+    void AddAnalytics() { testsupport::AddManagers(root, {"AnalyticsManager"}); }
 
     std::vector<std::string> unlocked;
     Subscription unlockedSub = Reward::Unlocked.Subscribe([this](Reward* r) { unlocked.push_back(r->name()); });
+    GameObject* root = nullptr;
     Currency* coins = nullptr;
     BoolGameFlag* hat = nullptr;
     IntGameFlag* keys = nullptr;
@@ -111,6 +111,19 @@ TEST_F(RewardTest, ARewardWithoutItsFlagIsReportedAndPaysNothing) {
     MakeReward<IntReward>("Broken", {{"Value", 100}})->Claim(false);
     EXPECT_TRUE(log.Contains("Reward 'Broken' has no flag to add to", spdlog::level::err));
     EXPECT_TRUE(unlocked.empty());
+}
+
+TEST_F(RewardTest, ScoreTiersReadTheirDefaultRewardAndEachTiersScoreAndReward) {
+    auto* bronze = MakeReward<IntReward>("TenCoins", {{"Value", 10}, {"Reward", "Coins"}});
+    auto* tiers = MakeReward<RewardTargets>("Tiers", {{"DefaultReward", "TenCoins"},
+        {"Targets", {{{"_targetScore", 100}, {"_reward", "TenCoins"}}, {{"_targetScore", 200}}, {{"_targetScore", 300}}}}});
+
+    EXPECT_EQ(tiers->DefaultReward(), bronze);
+    ASSERT_EQ(tiers->Targets().size(), 3u);
+    EXPECT_EQ(tiers->Targets()[0].TargetScore(), 100);
+    EXPECT_EQ(tiers->Targets()[0].Reward(), bronze);
+    EXPECT_EQ(tiers->Targets()[2].TargetScore(), 300);
+    EXPECT_EQ(tiers->Targets()[2].Reward(), nullptr);
 }
 
 }  // namespace

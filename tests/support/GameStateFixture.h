@@ -6,11 +6,10 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameRoot.h"
 #include "support/SetFields.h"
 #include "support/TempDataDirectory.h"
-#include "world/pickups/CollectionManager.h"
 
 #include <string>
 #include <vector>
@@ -36,18 +35,12 @@ protected:
         return Engine().content().CreateAsset<T>(name, std::move(labels));
     }
 
-    /// The game root's save-related managers on one object, in their authored order; they
-    /// start at the next frame.
-    engine::GameObject* MakeRoot(int dataVersion = 1) {
-        engine::GameObject* root = engine::GameObject::Create("GAME MANAGER");
-        root->AddComponent<game::SceneTransitionManager>();
-        root->AddComponent<game::GameServerDataController>();
-        root->AddComponent<game::FlagManager>();
-        root->AddComponent<game::CollectionManager>();
-        auto* persistence = root->AddComponent<game::GamePersistence>();
-        SetFields(*persistence, {{"DataVersion", dataVersion}});
-        return root;
-    }
+    /// The managers the save needs, for MakeGameRoot; they start at the next frame.
+    static inline const std::vector<std::string> kSaveManagers = {
+        "SceneTransitionManager", "GameServerDataController", "FlagManager", "CollectionManager", "GamePersistence"};
+    /// The save's data version, as MakeGameRoot takes fields.
+    static nlohmann::json DataVersion(int version) { return {{"GamePersistence", {{"DataVersion", version}}}}; }
+
     game::GamePersistence& Persistence() { return *game::GamePersistence::Instance; }
     game::PlayerData& ServerCopy() { return game::GameServerDataController::Instance->PlayerData(); }
 

@@ -1,6 +1,6 @@
 #include "support/SetFields.h"
 
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -2,6 +2,7 @@
 #include "core/flags/IntGameFlag.h"
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
+#include "support/ContentSnippet.h"
 #include "support/GameStateFixture.h"
 #include "world/triggers/BoolGameFlagTrigger.h"
 #include "world/triggers/IntGameFlagTrigger.h"
@@ -27,16 +28,11 @@ protected:
     GameFlagTriggerTest() {
         gateOpen = MakeFlag<BoolGameFlag>("GateOpen");
         keys = MakeFlag<IntGameFlag>("Keys");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
-        Step();
-        flags->Bind({});
+        testsupport::MakeBoundFlags();
     }
     template <class T>
     T* Trigger(const nlohmann::json& fields) {
-        GameObject* go = GameObject::Create("Gate");
-        go->SetActive(false);
-        auto* trigger = go->AddComponent<T>();
-        testsupport::SetFields(*trigger, fields);
+        auto* trigger = testsupport::BuildWith<T>("Gate", fields, testsupport::Wake::WhenActivated);
         if constexpr (std::is_same_v<T, BoolGameFlagTrigger>) {
             trigger->ConditionMet.AddListener([this] { log.push_back("met"); });
             trigger->ConditionNotMet.AddListener([this] { log.push_back("not met"); });
@@ -45,7 +41,7 @@ protected:
         } else {
             trigger->ConditionMet.AddListener([this](bool met) { log.push_back(met ? "true" : "false"); });
         }
-        go->SetActive(true);
+        trigger->gameObject()->SetActive(true);
         return trigger;
     }
     BoolGameFlagTrigger* Gate(float delay) {

@@ -1,10 +1,10 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/SceneManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
+#include "support/ContentSnippet.h"
 #include "support/EngineFixture.h"
-#include "support/SetFields.h"
+#include "support/GameRoot.h"
 #include "world/interaction/Interaction.h"
 #include "world/interaction/InteractionBehaviour.h"
 #include "world/interaction/InteractionManager.h"
@@ -32,20 +32,11 @@ ENGINE_COMPONENT(Offer);
 class InteractionTest : public testsupport::EngineTest {
 protected:
     InteractionTest() : EngineTest(Engine::Options{testsupport::FixtureContent("player")}) {
-        GameObject* root = GameObject::Create("GAME MANAGER");
-        SceneManager::Instance().DontDestroyOnLoad(root);
-        manager = root->AddComponent<InteractionManager>();
+        manager = testsupport::MakeGameRoot({"InteractionManager"})->GetComponentInChildren<InteractionManager>();
         sub = manager->ChangedInteraction.Subscribe([this](IInteraction* i) { shown.push_back(i); });
     }
-    Offer* MakeOffer(const char* name, const char* type = "interaction/Door", float cooldown = 0.0f) {
-        GameObject* go = nullptr;
-        {
-            Lifecycle::WakeSuspension hold(Engine().lifecycle());
-            go = GameObject::Create(name);
-            testsupport::SetFields(*go->AddComponent<Offer>(), {{"_interactionType", type}, {"Cooldown", cooldown}});
-        }
-        Engine().lifecycle().WakeSubtree(go);
-        return go->GetComponent<Offer>();
+    static Offer* MakeOffer(const char* name, const char* type = "interaction/Door", float cooldown = 0.0f) {
+        return testsupport::BuildWith<Offer>(name, {{"_interactionType", type}, {"Cooldown", cooldown}});
     }
     static InteractionType* Type(const char* key) { return ContentStore::Instance().LoadAsset<InteractionType>(key); }
 

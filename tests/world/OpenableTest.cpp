@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "progression/currency/CurrencyDisplay.h"
 #include "progression/rewards/IntReward.h"
+#include "support/ContentSnippet.h"
+#include "support/GameRoot.h"
 #include "support/PlayerWorld.h"
 #include "world/interaction/InteractionManager.h"
 #include "world/markers/WaypointEntity.h"
@@ -39,14 +41,13 @@ protected:
         password = Flag<StringGameFlag>("Password");
         opened = Flag<BoolGameFlag>("GateOpened");
         coins = Flag<IntGameFlag>("Coins");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
-        interactions = GameObject::Create("Interactions")->AddComponent<InteractionManager>();
+        testsupport::MakeBoundFlags({"InteractionManager"});
+        interactions = InteractionManager::Instance.Get();
         mover = Walker(kAway);
         player = mover->gameObject()->GetComponent<Player>();
         spot = GameObject::Create("Spot")->transform();
         spot->SetPosition({0.5f, 0, 0});
         Step();
-        flags->Bind({});
     }
 
     template <class T>
@@ -58,17 +59,13 @@ protected:
     /// is "<name> Marker".
     template <class T>
     T* Make(const std::string& name, nlohmann::json fields = nlohmann::json::object()) {
-        GameObject::Create(name + " Marker")->AddComponent<WaypointEntity>();
-        GameObject* go = GameObject::Create(name);
-        go->SetActive(false);
-        go->transform()->SetPosition({0, 1, 0});
-        go->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
-        go->AddComponent<Animator>();
-        T* openable = go->AddComponent<T>();
+        testsupport::BuildWith<WaypointEntity>(name + " Marker");
+        fields["type"] = testsupport::TypeName(typeid(T));
         if constexpr (std::is_base_of_v<Openable, T>) fields["_waypoint"] = name + " Marker:WaypointEntity";
-        testsupport::SetFields(*openable, fields);
-        go->SetActive(true);
-        return openable;
+        return testsupport::BuildFromJson<T>(
+            {{"name", name},
+             {"position", {0, 1, 0}},
+             {"components", {{{"type", "BoxCollider"}, {"_size", {2, 2, 2}}}, {{"type", "Animator"}}, fields}}});
     }
     static WaypointEntity* MarkerOf(const Openable* openable) { return openable->WaypointEntity(); }
     static bool AnimatedOpen(const Component* c) { return c->gameObject()->GetComponent<Animator>()->GetBool("Open"); }

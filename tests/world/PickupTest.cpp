@@ -32,7 +32,8 @@ protected:
     PickupTest() {
         shelf = GameObject::Create("Shelf");
         testsupport::SetFields(*shelf->AddComponent<UniqueKey>(), {{"Id", kShelfId}});
-        collection = GameObject::Create("Collection")->AddComponent<CollectionManager>();
+        root = testsupport::MakeGameRoot({"CollectionManager"});
+        collection = root->GetComponentInChildren<CollectionManager>();
     }
 
     /// A 1 x 1 x 1 trigger volume at x under the parent, with the component on it.
@@ -66,7 +67,8 @@ protected:
     /// The limited item's flag, bound to a saved record when it was taken in an earlier visit.
     BoolGameFlag* KeyTakenFlag(bool takenBefore) {
         auto* flag = MakeFlag<BoolGameFlag>("GoldenKeyTaken");
-        auto* flags = GameObject::Create("Flags")->AddComponent<FlagManager>();
+        testsupport::AddManagers(root, {"FlagManager"});
+        auto* flags = FlagManager::Instance.Get();
         Step();
         SharedList<GameFlagData> records;
         if (takenBefore) records.Add(std::make_shared<GameFlagData>(GameFlagData{"", "GoldenKeyTaken", "True"}));
@@ -78,6 +80,7 @@ protected:
         return std::make_shared<CollectibleData>(CollectibleData{key, "old", collected});
     }
 
+    GameObject* root = nullptr;
     GameObject* shelf = nullptr;
     CollectionManager* collection = nullptr;
     SharedList<CollectibleData> saved;

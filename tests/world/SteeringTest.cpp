@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 #include "support/PlayerWorld.h"
-#include "engine/core/Lifecycle.h"
+#include "support/ContentSnippet.h"
 #include "world/character/MoveTransition.h"
 #include "world/character/TankMovement.h"
 
@@ -171,19 +171,14 @@ TEST_F(SteeringTest, EndingAWalkDuringAStunLeavesTheStunToEndOnTime) {
 }
 
 TEST_F(SteeringTest, ATankTurnsItsTurretSidewaysAndRaisesItsBarrelWithinTwentyDegrees) {
-    GameObject* tank = nullptr;
-    {
-        Lifecycle::WakeSuspension hold(Engine().lifecycle());
-        tank = GameObject::Create("Tank");
-        GameObject* turret = GameObject::Create("Turret");
-        turret->transform()->SetParent(tank->transform(), false);
-        GameObject* barrel = GameObject::Create("Barrel");
-        barrel->transform()->SetParent(turret->transform(), false);
-        testsupport::SetFields(*tank->AddComponent<TankMovement>(), {{"_movementConfig", "movement/SkateMovement"},
-                                                                     {"_turret", "Tank/Turret"},
-                                                                     {"_barrel", "Tank/Turret/Barrel"}});
-    }
-    Engine().lifecycle().WakeSubtree(tank);
+    GameObject* tank = testsupport::BuildFromJson(
+        {{"name", "Tank"},
+         {"components",
+          {{{"type", "TankMovement"},
+            {"_movementConfig", "movement/SkateMovement"},
+            {"_turret", "Tank/Turret"},
+            {"_barrel", "Tank/Turret/Barrel"}}}},
+         {"children", {{{"name", "Turret"}, {"children", {{{"name", "Barrel"}}}}}}}});
     auto* mover = tank->GetComponent<TankMovement>();
     Transform* turret = tank->transform()->Find("Turret");
     Transform* barrel = tank->transform()->Find("Turret/Barrel");

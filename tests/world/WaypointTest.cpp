@@ -10,6 +10,7 @@
 #include "flow/scenes/SceneTransitionManager.h"
 #include "progression/quests/QuestManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameRoot.h"
 #include "support/SetFields.h"
 #include "world/markers/WaypointController.h"
 #include "world/markers/WaypointEntity.h"
@@ -142,7 +143,7 @@ TEST_F(WaypointTest, TheQuestMarkerShowsAtAnyDistanceLargerInTheQuestLookUnlessI
 }
 
 TEST_F(WaypointTest, ATravelMarkerIsTheQuestMarkerWhileTheQuestStepTakesPlaceInAnotherScene) {
-    GameObject::Create("Scenes")->AddComponent<SceneTransitionManager>();
+    testsupport::MakeGameRoot({"SceneTransitionManager"});
     ASSERT_EQ(SceneTransitionManager::Instance->CurrentSceneInfo()->name(), "Field");
     WaypointEntity* bus = Marker("Bus", {0, 0, 3}, {{"IsBus", true}});
     WaypointEntity* sign = Marker("Sign", {0, 0, 3});

@@ -6,7 +6,7 @@
 #include "core/effects/VFXSpawn.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "progression/customization/CharacterCustomization.h"
 #include "progression/customization/CharacterDefinition.h"
 #include "world/character/Movement.h"

@@ -1,6 +1,6 @@
 #include "world/character/MovementType.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "world/character/Player.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/character/BaseMovement.h"
 
 namespace game {

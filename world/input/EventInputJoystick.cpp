@@ -1,6 +1,6 @@
 #include "world/input/EventInputJoystick.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "world/interaction/InteractionManager.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "world/interaction/InteractionType.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

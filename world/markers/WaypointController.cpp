@@ -4,7 +4,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/markers/WaypointEntity.h"
 #include "world/markers/WaypointUiElement.h"
 

@@ -1,7 +1,7 @@
 #include "world/markers/WaypointEntity.h"
 
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/markers/WaypointController.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "core/utils/CanvasPositioningExtensions.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "progression/quests/QuestManager.h"
 #include "world/character/Player.h"

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "progression/currency/CurrencyDisplay.h"
 #include "world/character/Player.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/character/Player.h"
 
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 #include "world/pickups/CollectionManager.h"
 
 #include "engine/core/Find.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/pickups/PersistentPickup.h"
 
 #include <memory>

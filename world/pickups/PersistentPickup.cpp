@@ -3,7 +3,7 @@
 #include "core/save/UniqueKey.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "world/triggers/BoolGameFlagTrigger.h"
 
 #include "engine/routines/Wait.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "world/triggers/CharacterPositionTrigger.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "world/character/Character.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "flow/ui/widgets/FlexbileButton.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/Image.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "flow/ui/widgets/FlexibleButtonType.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "flow/ui/widgets/FlexibleGridLayout.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "flow/ui/widgets/ToggleButton.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

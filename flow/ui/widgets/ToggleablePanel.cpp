@@ -1,7 +1,7 @@
 #include "flow/ui/widgets/ToggleablePanel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "flow/ui/widgets/ToolTipBehavior.h"
 
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/animation/AnimatorOverrideController.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/content/ContentCache.h"
 #include "engine/content/ContentStore.h"
 #include "engine/net/HttpModule.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "support/ContentServer.h"
 #include "support/EngineFixture.h"
 #include "support/LocalHttpServer.h"

@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/events/AuthoredEvent.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +235,37 @@ TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseUnload
 
 TEST_F(ContentTest, ValidateReportsEveryProblem) {
     EXPECT_GE(Engine().content().Validate(), 5);
+}
+
+TEST_F(ContentTest, ASceneReadAsideIsLinkedButNeverWokenAndLeavesNothingBehind) {
+    const size_t before = Engine().scenes().GetActiveScene()->AllObjects().size();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(Engine().content().InspectScene("Main", [&](const std::vector<GameObject*>& roots) {
+        for (GameObject* root : roots) seen.push_back(root->name());
+        Probe* probe = roots.front()->GetComponent<Probe>();
+        EXPECT_FALSE(probe->awake);
+        EXPECT_EQ(probe->_other.Get(), roots[1]->GetComponent<Probe>()) << "links resolve before the look";
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Root", "Other", "Placed", "Box"}));
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->AllObjects().size(), before);
+    Step();
+
+    LogCapture log;
+    EXPECT_FALSE(Engine().content().InspectScene("Nowhere", nullptr));
+    EXPECT_TRUE(log.Contains("'Nowhere' is not in the build list", spdlog::level::err));
+}
+
+TEST_F(ContentTest, ADocumentBuildsLikeASceneLinksAcrossItsRootsAndWakesThemAfterwards) {
+    auto roots = Engine().content().InstantiateDocument(
+        nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Probe"}, {"_other", "B:Probe"}}}}},
+                               {{"name", "B"}, {"components", {{{"type", "Probe"}, {"_label", "b"}}}}},
+                               {{"prefab", "Thing"}, {"overrides", {{":Probe._label", "placed"}}}}}));
+    ASSERT_EQ(roots.size(), 3u);
+    Probe* a = roots[0]->GetComponent<Probe>();
+    EXPECT_TRUE(a->awake);
+    EXPECT_TRUE(a->targetResolvedAtAwake) << "a link to a later root is in place when it wakes";
+    EXPECT_EQ(a->_other->_label, "b");
+    EXPECT_EQ(roots[2]->GetComponent<Probe>()->_label, "placed");
 }
 
 }  // namespace

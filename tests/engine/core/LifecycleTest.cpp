@@ -1,16 +1,19 @@
+#include "engine/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/routines/RoutineScheduler.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/routines/internal/RoutineScheduler.h"
+#include "engine/serialization/Register.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -23,6 +26,7 @@ class Recorder : public Component {
 public:
     std::string label;
     std::function<void(Recorder&)> onAwake;
+    std::function<void(Recorder&)> onUpdate;
 
     void Awake() override {
         g_log.push_back(label + ".Awake");
@@ -31,7 +35,10 @@ public:
     void OnEnable() override { g_log.push_back(label + ".OnEnable"); }
     void Start() override { g_log.push_back(label + ".Start"); }
     void FixedUpdate() override { g_log.push_back(label + ".FixedUpdate"); }
-    void Update() override { g_log.push_back(label + ".Update"); }
+    void Update() override {
+        g_log.push_back(label + ".Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void LateUpdate() override { g_log.push_back(label + ".LateUpdate"); }
     void OnDisable() override { g_log.push_back(label + ".OnDisable"); }
     void OnDestroy() override { g_log.push_back(label + ".OnDestroy"); }
@@ -130,6 +137,37 @@ TEST_F(LifecycleTest, ADestroyedComponentIsNoLongerUpdated) {
     EXPECT_EQ(Take(), Log{});
 }
 
+TEST_F(LifecycleTest, AnImmediateDestroyDuringUpdateIsRefusedWithAnErrorAndDoneAtTheEndOfTheFrame) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    Add(a, "a");
+    Recorder* destroyer = Add(b, "b");
+    Add(c, "c");
+    Step();
+    bool once = false;
+    // C stands after B in the update list: erased there and then, its slot would be walked freed.
+    destroyer->onUpdate = [&](Recorder&) {
+        if (!std::exchange(once, true)) Engine().lifecycle().DestroyNow(c);
+    };
+    Ref<GameObject> ref = c;
+    Take();
+    LogCapture log;
+    Step();
+    const Log frame = Take();
+    EXPECT_EQ(std::find(frame.begin(), frame.end(), "c.Update"), frame.end()) << "a dying component is not updated";
+    auto late = std::find(frame.begin(), frame.end(), "b.LateUpdate");
+    auto gone = std::find(frame.begin(), frame.end(), "c.OnDestroy");
+    ASSERT_NE(gone, frame.end());
+    EXPECT_LT(late, gone) << "destroyed with the frame's deferred destroys";
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(log.Contains("'C' was destroyed at once while the update lists were walked", spdlog::level::err));
+    EXPECT_TRUE(log.Contains("Object::Destroy"));
+
+    Engine().lifecycle().DestroyNow(a);  // outside the walk it is at once
+    EXPECT_EQ(Take(), (Log{"a.OnDisable", "a.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, FocusPauseAndQuitReachEveryLiveComponentThenObjectsAreDestroyed) {
     GameObject* go = GameObject::Create("A");
     Add(go, "a")->label = "a";
@@ -206,6 +244,27 @@ class LifecycleOrderTest : public testsupport::EngineTest {
 protected:
     LifecycleOrderTest() : EngineTest(Engine::Options{testsupport::FixtureContent()}) { g_order.clear(); }
 };
+
+/// Loads a scene at once from its Update, as a careless caller might.
+class Loader : public Component {
+public:
+    std::string scene;
+    void Update() override {
+        if (!scene.empty()) Engine::Current().scenes().LoadSceneNow(std::exchange(scene, {}));
+    }
+};
+
+TEST_F(LifecycleOrderTest, ASceneLoadAskedForDuringAnUpdateWaitsForTheEndOfTheFrame) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    auto* loader = GameObject::Create("Loader")->AddComponent<Loader>();
+    GameObject::Create("Bystander")->AddComponent<OrderRecorder>();
+    Step();
+    loader->scene = "Second";
+    LogCapture log;
+    Step();
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Second");
+    EXPECT_TRUE(log.Contains("Scene 'Second' was asked to load at once during an update", spdlog::level::err));
+}
 
 TEST_F(LifecycleOrderTest, ALoadedSceneWakesEachComponentDepthFirstInAuthoredOrderThenStartsThemAll) {
     ASSERT_TRUE(Engine().scenes().LoadSceneNow("Order"));

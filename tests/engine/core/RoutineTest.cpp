@@ -2,7 +2,7 @@
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/internal/RoutineScheduler.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/Time.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerHandlers.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDriver.h"

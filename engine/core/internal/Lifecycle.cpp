@@ -1,4 +1,4 @@
-#include "engine/core/Lifecycle.h"
+#include "engine/core/internal/Lifecycle.h"
 
 #include "engine/Log.h"
 #include "engine/core/Component.h"
@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/internal/RoutineScheduler.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -128,12 +128,15 @@ void Lifecycle::RunPendingStarts() {
 }
 
 void Lifecycle::Dispatch(std::vector<Component*>& list, void (Component::*hook)()) {
-    // Components started during the walk join the end and wait for the next frame.
+    // Components started during the walk join the end and wait for the next frame; nothing
+    // leaves the list until the walk is over (see DestroyNow).
+    ++_dispatching;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c->_enabled && !c->_destroyPending && c->_gameObject->_activeInHierarchy) (c->*hook)();
     }
+    --_dispatching;
 }
 
 void Lifecycle::FixedUpdate() { Dispatch(_fixed, &Component::FixedUpdate); }
@@ -168,7 +171,7 @@ void Lifecycle::FlushDestroys() {
             Object* object = Object::Resolve(handle);
             if (!object) continue;  // destroyed twice, or gone with its parent
             if (auto* go = dynamic_cast<GameObject*>(object)) {
-                DestroyNow(go);
+                Destroy(go);
             } else {
                 DestroyComponentNow(static_cast<Component*>(object));
             }
@@ -180,6 +183,30 @@ void Lifecycle::FlushDestroys() {
 }
 
 void Lifecycle::DestroyNow(GameObject* object) {
+    if (_dispatching > 0) {
+        Log::Error("'{}' was destroyed at once while the update lists were walked; it goes at the end of the "
+                   "frame instead (destroy with Object::Destroy there)",
+                   object->Path());
+        RequestDestroy(object);
+        return;
+    }
+    Destroy(object);
+}
+
+void Lifecycle::DestroyUnwoken(GameObject* object) {
+    for (GameObject* go : Subtree(object)) {
+        for (auto& c : go->_components) {
+            if (c->_awoken) {
+                Log::Error("'{}' has woken; it is destroyed as a live object", object->Path());
+                DestroyNow(object);
+                return;
+            }
+        }
+    }
+    Destroy(object);
+}
+
+void Lifecycle::Destroy(GameObject* object) {
     std::vector<GameObject*> subtree = Subtree(object);
     std::vector<Component*> components;
     for (GameObject* go : subtree) {

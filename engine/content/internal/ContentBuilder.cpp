@@ -1,4 +1,4 @@
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/serialization/FieldCodec.h"
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
 
 #include <algorithm>
 

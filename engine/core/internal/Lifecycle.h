@@ -14,6 +14,10 @@ class Scene;
 
 /// The one place the component lifecycle is written: waking, enabling, starting, the update
 /// lists, deactivation and the deferred destroy. The order it produces is pinned by a test.
+///
+/// Rule: while FixedUpdate, Update or LateUpdate walks its list, nothing is erased from the
+/// lists; an immediate destroy asked for then is refused with an error and done at the end of
+/// the frame instead, as Object::Destroy does.
 class Lifecycle {
 public:
     /// While held, new components are not woken (content builds objects, resolves links, and
@@ -39,7 +43,13 @@ public:
     void RequestDestroy(GameObject* object);
     void RequestDestroy(Component* component);
     /// Destroys at once, with OnDisable and OnDestroy (scene unloads and the quit sequence).
+    /// During a walk of the update lists it logs an error and destroys at the end of the frame.
     void DestroyNow(GameObject* object);
+    /// Destroys objects that content built and never woke (a scene read aside); they are in
+    /// no list, so this is safe at any time.
+    void DestroyUnwoken(GameObject* object);
+    /// True while an update list is being walked.
+    bool Dispatching() const { return _dispatching > 0; }
     void FlushDestroys();
 
     void RunPendingStarts();
@@ -63,7 +73,10 @@ private:
     void Forget(const std::vector<Component*>& dying);
     static std::vector<Component*> LiveComponents(const std::vector<Scene*>& scenes);
 
+    void Destroy(GameObject* object);
+
     int _wakeSuspended = 0;
+    int _dispatching = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _fixed;
     std::vector<Component*> _update;

@@ -1,4 +1,5 @@
-#include "engine/serialization/TypeRegistry.h"
+#include "engine/serialization/internal/TypeRegistry.h"
+#include "engine/serialization/Register.h"
 
 #include "engine/Log.h"
 #include "engine/core/Transform.h"
@@ -55,9 +56,11 @@ const TypeInfo* TypeRegistry::FindAsset(std::string_view name) {
     return type && type->createAsset ? type : nullptr;
 }
 
-const TypeInfo* TypeRegistry::Of(const Object& object) {
+const TypeInfo* TypeRegistry::Of(const Object& object) { return Of(typeid(object)); }
+
+const TypeInfo* TypeRegistry::Of(std::type_index type) {
     auto& byType = TheRegistry().byType;
-    auto it = byType.find(typeid(object));
+    auto it = byType.find(type);
     return it == byType.end() ? nullptr : it->second;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/routines/internal/RoutineScheduler.h"
 
 #include "engine/Log.h"
 #include "engine/Time.h"

@@ -43,7 +43,9 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const;
 };
 
-/// Component and asset types by name, registered from one line in each type's .cpp.
+/// Component and asset types by name, registered from one line in each type's .cpp (see
+/// engine/serialization/Register.h). Engine-internal: game code registers through Register.h and
+/// never looks types up itself.
 class TypeRegistry {
 public:
     template <class T>
@@ -56,6 +58,8 @@ public:
     static const TypeInfo* FindAsset(std::string_view name);
     /// The registered type of an object (its most derived registered type), or null.
     static const TypeInfo* Of(const Object& object);
+    /// The registered type of a C++ type, or null.
+    static const TypeInfo* Of(std::type_index type);
     static const TypeInfo& GameObjectType();
 
 private:
@@ -166,14 +170,3 @@ bool TypeRegistry::RegisterAsset(const char* name) {
 }
 
 }  // namespace engine
-
-#define ENGINE_REGISTRATION_CONCAT2(a, b) a##b
-#define ENGINE_REGISTRATION_CONCAT(a, b) ENGINE_REGISTRATION_CONCAT2(a, b)
-/// Registers a component type for content, by its class name. One line in the type's .cpp.
-#define ENGINE_COMPONENT(Type)                                                         \
-    [[maybe_unused]] static const bool ENGINE_REGISTRATION_CONCAT(kRegistered, __COUNTER__) = \
-        ::engine::TypeRegistry::RegisterComponent<Type>(#Type)
-/// Registers an asset type for content, by its class name. One line in the type's .cpp.
-#define ENGINE_ASSET(Type)                                                             \
-    [[maybe_unused]] static const bool ENGINE_REGISTRATION_CONCAT(kRegistered, __COUNTER__) = \
-        ::engine::TypeRegistry::RegisterAsset<Type>(#Type)
