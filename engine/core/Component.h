@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/routines/Routine.h"
 
 #include <cstdint>
-#include <type_traits>
 #include <string>
 
 namespace engine {
@@ -13,15 +12,8 @@ namespace engine {
 class Collider;
 class Collision;
 class GameObject;
+class Routine;
 class Transform;
-
-/// Which per-frame hooks a component type overrides; only those land in the update lists.
-enum HookMask : uint32_t {
-    kHookNone = 0,
-    kHookFixedUpdate = 1u << 0,
-    kHookUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-};
 
 /// Behaviour attached to a game object. Every hook is virtual and empty; the engine calls them
 /// in the order the lifecycle test pins (Awake then OnEnable per component, Start before the
@@ -44,6 +36,7 @@ public:
     bool IsDestroyPending() const;
 
     /// Routines owned by this component. Start runs the routine at once up to its first wait.
+    /// (Routine.h is for the code that writes or starts them.)
     Routine StartRoutine(Routine routine);
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
@@ -95,15 +88,5 @@ private:
     bool _destroyPending = false;
     bool _hasRoutines = false;
 };
-
-/// The hook mask of a component type, worked out from which hooks the type overrides.
-template <class T>
-constexpr uint32_t HooksOf() {
-    uint32_t mask = kHookNone;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
-    return mask;
-}
 
 }  // namespace engine
