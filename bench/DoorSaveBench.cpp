@@ -19,8 +19,10 @@
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "world/pickups/CollectionManager.h"
 
+#include "LargeSave.h"
+#include "LocalServer.h"
+
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -47,68 +49,24 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-constexpr int kFlags = 2000;
-constexpr int kQuests = 200;
-constexpr int kCatalogue = 500;
+using bench::kFlags;
+using bench::LargeSave;
+using bench::Numbered;
+
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kAccount = "door-bench";
 
-std::string Numbered(const char* prefix, int i) {
-    std::string digits = std::to_string(i);
-    return prefix + std::string(4 - digits.size(), '0') + digits;
+/// The game server: it knows the player and takes every upload.
+void ServeGame(bench::LocalServer& server) {
+    const std::string player = "/api/players/" + engine::Base64::Encode(kAccount);
+    auto reply = [](std::string body) {
+        return [body](const httplib::Request&, httplib::Response& r) { r.set_content(body, "application/json"); };
+    };
+    server.Routes().Get(player, reply(R"({"playerId":")" + engine::Base64::Encode(kAccount) + R"("})"));
+    server.Routes().Put(player, reply("{}"));
+    server.Routes().Post(player + "/flags", reply("[]"));
+    server.Start();
 }
-
-game::GameData LargeSave() {
-    game::GameData data(1);
-    for (int i = 0; i < kFlags; ++i) {
-        auto record = std::make_shared<game::GameFlagData>();
-        record->_id = "65a1f0c2e4b0" + Numbered("a1b2c3d4", i);
-        record->name = Numbered("Flag ", i);
-        record->value = std::to_string(i * 37);
-        data.GameFlagDatas.Add(record);
-    }
-    for (int i = 0; i < kQuests; ++i) {
-        auto quest = std::make_shared<game::QuestData>();
-        quest->Id = "65a1f0c2e4b0" + Numbered("q1b2c3d4", i);
-        quest->Name = Numbered("Daily Quest ", i);
-        quest->Active = i % 2 == 0;
-        data.QuestDatas.Add(quest);
-    }
-    for (int i = 0; i < kCatalogue; ++i) {
-        auto item = std::make_shared<game::CustomizationObjectData>();
-        item->Id = "65a1f0c2e4b0" + Numbered("c1b2c3d4", i);
-        item->Name = Numbered("Outfit Piece ", i);
-        item->Owned = i % 4 == 0;
-        data.CustomizationObjectDatas.Add(item);
-    }
-    return data;
-}
-
-/// The game server on 127.0.0.1: it knows the player and takes every upload.
-class GameServer {
-public:
-    GameServer() {
-        const std::string player = "/api/players/" + engine::Base64::Encode(kAccount);
-        _server.Get(player, [](const httplib::Request&, httplib::Response& r) {
-            r.set_content(R"({"playerId":")" + engine::Base64::Encode(kAccount) + R"("})", "application/json");
-        });
-        _server.Put(player, [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
-        _server.Post(player + "/flags", [](const httplib::Request&, httplib::Response& r) { r.set_content("[]", "application/json"); });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::yield();
-    }
-    ~GameServer() {
-        _server.stop();
-        _thread.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-
-private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
-};
 
 std::filesystem::path MakeDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "prankels-bench-XXXXXX").string();
@@ -117,7 +75,8 @@ std::filesystem::path MakeDirectory() {
 }
 
 void BM_DoorSaveFrame(benchmark::State& state) {
-    GameServer server;
+    bench::LocalServer server;
+    ServeGame(server);
     const std::filesystem::path dir = MakeDirectory();
     setenv("PRANKELS_DATA_DIR", dir.c_str(), 1);
     setenv("PRANKELS_SERVER_URL", server.Url("/api").c_str(), 1);

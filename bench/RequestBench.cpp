@@ -9,8 +9,9 @@
 #include "engine/net/Http.h"
 #include "engine/net/HttpModule.h"
 
+#include "LocalServer.h"
+
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -22,28 +23,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// A server on 127.0.0.1 that answers every GET at once.
-class QuickServer {
+class QuickServer : public bench::LocalServer {
 public:
     QuickServer() {
-        _server.Get("/api/ping", [](const httplib::Request&, httplib::Response& response) {
+        Routes().Get("/api/ping", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("{}", "application/json");
         });
-        // Its headers and body leave at once, not after the client's delayed acknowledgement.
-        _server.set_tcp_nodelay(true);
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::yield();
+        Start();
     }
-    ~QuickServer() {
-        _server.stop();
-        _thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/api/ping"; }
-
-private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
+    std::string Url() const { return LocalServer::Url("/api/ping"); }
 };
 
 /// Sleeps to the next frame's start, the network left alone until then.

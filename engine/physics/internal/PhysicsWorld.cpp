@@ -143,6 +143,18 @@ struct PhysicsWorld::Touch {
     uint8_t count = 0;
     std::array<Point, 4> points{};
 
+    /// A pair that touches, its colliders in serial order.
+    static Touch Between(ColliderProxy* a, ColliderProxy* b, bool trigger, float distance) {
+        Touch touch;
+        touch.keyA = a->serial;
+        touch.keyB = b->serial;
+        touch.a = a;
+        touch.b = b;
+        touch.trigger = trigger;
+        touch.minDistance = distance;
+        return touch;
+    }
+
     bool operator<(const Touch& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
     bool SamePair(const Touch& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
@@ -700,14 +712,7 @@ void PhysicsWorld::MeasureOverlap(const btCollisionObject* o0, const btCollision
 
 void PhysicsWorld::AddOverlap(ColliderProxy* a, ColliderProxy* b, float separation) {
     if (a->motion == Motion::Static && b->motion == Motion::Static) return;
-    Touch touch;
-    touch.keyA = a->serial;
-    touch.keyB = b->serial;
-    touch.a = a;
-    touch.b = b;
-    touch.trigger = true;
-    touch.minDistance = separation;
-    _overlaps.push_back(touch);
+    _overlaps.push_back(Touch::Between(a, b, true, separation));
 }
 
 void PhysicsWorld::Gather() {
@@ -742,14 +747,7 @@ void PhysicsWorld::AddContact(ColliderProxy* a, ColliderProxy* b, const btManifo
         bool trigger = a->trigger || b->trigger;
         if (trigger && a->motion == Motion::Static && b->motion == Motion::Static) return;
         if (!trigger && a->motion != Motion::Dynamic && b->motion != Motion::Dynamic) return;
-        Touch fresh;
-        fresh.keyA = a->serial;
-        fresh.keyB = b->serial;
-        fresh.a = a;
-        fresh.b = b;
-        fresh.trigger = trigger;
-        fresh.minDistance = point.getDistance();
-        _current.push_back(fresh);
+        _current.push_back(Touch::Between(a, b, trigger, point.getDistance()));
         touch = &_current.back();
     }
     touch->minDistance = std::min(touch->minDistance, float(point.getDistance()));

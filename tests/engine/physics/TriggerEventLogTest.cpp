@@ -63,6 +63,12 @@ public:
         recorder->step = &step;
         return go;
     }
+    /// A 20 x 20 ground whose top is at y = 0.
+    GameObject* Floor() {
+        GameObject* ground = Make("Ground", {0, -0.5f, 0});
+        Box(ground, {20, 1, 20});
+        return ground;
+    }
     GameObject* Zone(const std::string& name, const glm::vec3& position, const glm::vec3& size) {
         GameObject* zone = Make(name, position);
         Box(zone, size, true);
@@ -105,8 +111,7 @@ const std::map<std::string, Scene>& Scenes() {
              t.Run(60, [&](int) { w->transform()->Translate({0.1f, 0, 0.1f}); });
          }},
         {"BallFallsThroughAZoneOntoTheGround", [](SceneWorld& t) {
-             GameObject* ground = t.Make("Ground", {0, -0.5f, 0});
-             t.Box(ground, {20, 1, 20});
+             t.Floor();
              t.Zone("Zone", {0, 1, 0}, {2, 2, 2});
              GameObject* ball = t.Make("Ball", {0, 4, 0});
              t.Ball(ball, 0.25f);
@@ -130,8 +135,7 @@ const std::map<std::string, Scene>& Scenes() {
              t.Run(10, [&](int) { w->transform()->Translate({-0.05f, 0, 0}); });
          }},
         {"SleeperInsideAZone", [](SceneWorld& t) {
-             GameObject* ground = t.Make("Ground", {0, -0.5f, 0});
-             t.Box(ground, {20, 1, 20});
+             t.Floor();
              t.Zone("Zone", {0, 1, 0}, {3, 2, 3});
              GameObject* crate = t.Make("Crate", {0, 0.3f, 0});
              t.Box(crate, {0.5f, 0.5f, 0.5f});
@@ -208,8 +212,7 @@ const std::map<std::string, Scene>& Scenes() {
              });
          }},
         {"CollisionAndTriggerInOneStep", [](SceneWorld& t) {
-             GameObject* ground = t.Make("Ground", {0, -0.5f, 0});
-             t.Box(ground, {20, 1, 20});
+             t.Floor();
              t.Zone("Zone", {0, 0.5f, 0}, {4, 1, 4});
              GameObject* wall = t.Make("Wall", {1, 0.5f, 0});
              t.Box(wall, {0.2f, 1, 4});
