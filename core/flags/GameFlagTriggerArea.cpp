@@ -1,5 +1,6 @@
 #include "core/flags/GameFlagTriggerArea.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
 
@@ -8,7 +9,7 @@ namespace game {
 ENGINE_COMPONENT(GameFlagTriggerArea);
 
 void GameFlagTriggerArea::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Player") || !Flag() || Flag()->Value()) return;
+    if (!other.CompareTag(kPlayerTag) || !Flag() || Flag()->Value()) return;
     Flag()->Set(true);
 }
 

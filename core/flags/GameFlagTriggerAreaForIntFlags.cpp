@@ -1,5 +1,6 @@
 #include "core/flags/GameFlagTriggerAreaForIntFlags.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
 
@@ -8,7 +9,7 @@ namespace game {
 ENGINE_COMPONENT(GameFlagTriggerAreaForIntFlags);
 
 void GameFlagTriggerAreaForIntFlags::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag("Player") && Flag()) Flag()->Modify(_amount);
+    if (other.CompareTag(kPlayerTag) && Flag()) Flag()->Modify(_amount);
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "core/audio/AudioData.h"
 #include "core/flags/GameFlagData.h"
 #include "engine/core/SharedList.h"
-#include "flow/episode/EpisodeManager.h"
-#include "flow/zone/ZoneContentManager.h"
+#include "flow/episode/EpisodeData.h"
+#include "flow/zone/ZoneSaveData.h"
 #include "progression/customization/CharacterDefinitionData.h"
 #include "progression/customization/CustomizationObjectData.h"
 #include "progression/quests/QuestData.h"
@@ -16,6 +16,8 @@
 namespace game {
 
 /// The whole saved state of the game, written as one JSON text with the keys in this order.
+/// Every record it holds has a small header of its own beside its owner, so the save never
+/// includes a manager.
 /// The lists and nested records are shared with their owners once bound, so the next save
 /// sees their changes without copying.
 struct GameData {
@@ -27,9 +29,9 @@ struct GameData {
     engine::SharedList<QuestData> ChallengeQuestDatas;
     engine::SharedList<QuestData> WorldQuestDatas;
     engine::SharedList<CustomizationObjectData> CustomizationObjectDatas;
-    engine::SharedList<ZoneContentManager::SaveData> ZoneDatas;
+    engine::SharedList<ZoneSaveData> ZoneDatas;
     std::shared_ptr<game::AudioData> AudioData = std::make_shared<game::AudioData>();
-    std::shared_ptr<EpisodeManager::Data> RecordEpisode = std::make_shared<EpisodeManager::Data>();
+    std::shared_ptr<EpisodeData> RecordEpisode = std::make_shared<EpisodeData>();
     /// The player's look.
     std::shared_ptr<CharacterDefinitionData> PlayerCustomizationData = std::make_shared<CharacterDefinitionData>();
 

@@ -146,11 +146,15 @@ engine::Routine GamePersistence::BindRoutine() {
     } else {
         engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
     }
+    // Not built yet: the quests bind QuestDatas here, after the flags their objectives watch.
     if (AudioManager* audio = AudioManager::Instance.Get()) {
         audio->Bind(_gameData->AudioData);
     } else {
         engine::Log::Error("No AudioManager is running; the audio switches are not bound to the save");
     }
+    // Not built yet: the customization catalogue and the player's look bind
+    // CustomizationObjectDatas and PlayerCustomizationData here, then the episode mode binds
+    // its camera battery (RecordEpisode).
     BindSceneData();
     DataBound.Raise();
     _bound = true;
@@ -163,7 +167,7 @@ void GamePersistence::BindSceneData() {
     } else {
         engine::Log::Error("No CollectionManager is running; the pickups of the scene are not bound to the save");
     }
-    // Zone content binds here once its manager exists.
+    // Not built yet: the zone content binds its chests and activity groups (ZoneDatas) here.
 }
 
 void GamePersistence::SaveGame() { Save(Durability::Background); }

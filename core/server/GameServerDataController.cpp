@@ -269,7 +269,61 @@ void GameServerDataController::AddQuestsToAccount() {
     if (!_questsToAdd.empty()) StartRoutine(PushQuestsToServer());
 }
 
-engine::Routine GameServerDataController::PushFlagsToServer() {
+/// The flag records of the account: a server record without an id is posted again, and the
+/// local-only record never is.
+struct GameServerDataController::FlagPost {
+    using Record = GameFlagData;
+    using Upload = GameFlagUpload;
+    using Stored = GameFlagData;
+    static constexpr const char* kEndpoint = "/flags";
+    static constexpr const char* kNothingToPost = "Exiting Flag Server Update";
+    static constexpr const char* kPlural = "Flags";
+    static constexpr const char* kErrorPrefix = "GAME SERVER - ERROR: ";
+    static constexpr const char* kPosted = "GAME SERVER - Flags Updated";
+
+    static std::vector<std::shared_ptr<Record>>& Queue(GameServerDataController& c) { return c._flagsToAdd; }
+    static engine::SharedList<Stored>& Account(GameServerDataController& c) { return c._playerData.gameFlags; }
+    static const std::string& Name(const Record& record) { return record.name; }
+    static void TakeId(Record& record, const std::string& id) { record._id = id; }
+    /// True when the record is to be posted; otherwise it takes the server's id.
+    static bool NeedsPost(Record& record, const Stored* known) {
+        if (known && !known->_id.empty()) {
+            record._id = known->_id;
+            return false;
+        }
+        return record.name != kLocalOnlyFlag;
+    }
+};
+
+/// The quest records of the account: a quest the server has is never posted again.
+struct GameServerDataController::QuestPost {
+    using Record = QuestData;
+    using Upload = UploadQuestData;
+    using Stored = ServerQuestData;
+    static constexpr const char* kEndpoint = "/quests";
+    static constexpr const char* kNothingToPost = "Exiting Quest Server Update";
+    static constexpr const char* kPlural = "Quests";
+    static constexpr const char* kErrorPrefix = "GAME SERVER - QUESTS ERROR: ";
+    static constexpr const char* kPosted = "GAME SERVER - QUESTS Updated";
+
+    static std::vector<std::shared_ptr<Record>>& Queue(GameServerDataController& c) { return c._questsToAdd; }
+    static engine::SharedList<Stored>& Account(GameServerDataController& c) { return c._playerData.quests; }
+    static const std::string& Name(const Record& record) { return record.Name; }
+    static void TakeId(Record& record, const std::string& id) { record.Id = id; }
+    static bool NeedsPost(Record& record, const Stored* known) {
+        if (!known) return true;
+        // The server has it; an empty server id must not wipe a good local one.
+        if (!known->_id.empty()) record.Id = known->_id;
+        return false;
+    }
+};
+
+engine::Routine GameServerDataController::PushFlagsToServer() { return PostToAccount<FlagPost>(); }
+
+engine::Routine GameServerDataController::PushQuestsToServer() { return PostToAccount<QuestPost>(); }
+
+template <class Post>
+engine::Routine GameServerDataController::PostToAccount() {
     // Started inside the bind, before the save reports bound; without an account by the end
     // of the bind there is nothing to post to.
     while (_playerData.playerId.empty()) {
@@ -277,81 +331,37 @@ engine::Routine GameServerDataController::PushFlagsToServer() {
         if (!save || save->Bound()) co_return;
         co_await Wait::Frame();
     }
-    std::vector<GameFlagUpload> uploads;
-    for (const auto& record : _flagsToAdd) {
-        auto known = _playerData.gameFlags.Find([&](const auto& r) { return r && r->name == record->name; });
-        if (known && !known->_id.empty()) {
-            record->_id = known->_id;
-        } else if (record->name != kLocalOnlyFlag) {
-            uploads.emplace_back(*record);
-        }
+    auto& queue = Post::Queue(*this);
+    auto& account = Post::Account(*this);
+    auto named = [](const std::string& name) { return [&name](const auto& r) { return r && r->name == name; }; };
+    std::vector<typename Post::Upload> uploads;
+    for (const auto& record : queue) {
+        auto known = account.Find(named(Post::Name(*record)));
+        if (Post::NeedsPost(*record, known.get())) uploads.emplace_back(*record);
     }
     if (uploads.empty()) {
-        Log::Info("Exiting Flag Server Update");
+        Log::Info(Post::kNothingToPost);
         co_return;
     }
-    Log::Info("Adding {} Flags to the server", uploads.size());
-    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/flags", engine::ToJson(uploads)));
+    Log::Info("Adding {} {} to the server", uploads.size(), Post::kPlural);
+    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + Post::kEndpoint, engine::ToJson(uploads)));
     co_await request;
     const engine::HttpResult& result = request->Result();
-    std::vector<std::shared_ptr<GameFlagData>> stored;
+    std::vector<std::shared_ptr<typename Post::Stored>> stored;
     std::string problem = result.error;
     if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
-        Log::Error("GAME SERVER - ERROR: " + problem);
+        Log::Error(std::string(Post::kErrorPrefix) + problem);
         co_return;
     }
     for (const auto& returned : stored) {
         if (!returned) continue;
-        auto sameName = [&](const auto& r) { return r && r->name == returned->name; };
-        if (!_playerData.gameFlags.Find(sameName)) _playerData.gameFlags.Add(returned);
-        auto queued = std::find_if(_flagsToAdd.begin(), _flagsToAdd.end(), sameName);
-        if (queued != _flagsToAdd.end()) (*queued)->_id = returned->_id;
+        if (!account.Find(named(returned->name))) account.Add(returned);
+        auto queued = std::find_if(queue.begin(), queue.end(),
+                                   [&](const auto& q) { return q && Post::Name(*q) == returned->name; });
+        if (queued != queue.end()) Post::TakeId(**queued, returned->_id);
     }
-    _flagsToAdd.clear();
-    Log::Info("GAME SERVER - Flags Updated");
-}
-
-engine::Routine GameServerDataController::PushQuestsToServer() {
-    while (_playerData.playerId.empty()) {
-        GamePersistence* save = GamePersistence::Instance.Get();
-        if (!save || save->Bound()) co_return;
-        co_await Wait::Frame();
-    }
-    std::vector<UploadQuestData> uploads;
-    for (const auto& record : _questsToAdd) {
-        auto known = _playerData.quests.Find([&](const auto& q) { return q && q->name == record->Name; });
-        if (known) {
-            // The server has it; an empty server id must not wipe a good local one.
-            if (!known->_id.empty()) record->Id = known->_id;
-        } else {
-            uploads.emplace_back(*record);
-        }
-    }
-    if (uploads.empty()) {
-        Log::Info("Exiting Quest Server Update");
-        co_return;
-    }
-    Log::Info("Adding {} Quests to the server", uploads.size());
-    auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + "/quests", engine::ToJson(uploads)));
-    co_await request;
-    const engine::HttpResult& result = request->Result();
-    std::vector<std::shared_ptr<ServerQuestData>> stored;
-    std::string problem = result.error;
-    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
-        Log::Error("GAME SERVER - QUESTS ERROR: " + problem);
-        co_return;
-    }
-    for (const auto& returned : stored) {
-        if (!returned) continue;
-        if (!_playerData.quests.Find([&](const auto& q) { return q && q->name == returned->name; })) {
-            _playerData.quests.Add(returned);
-        }
-        auto queued = std::find_if(_questsToAdd.begin(), _questsToAdd.end(),
-                                   [&](const auto& q) { return q && q->Name == returned->name; });
-        if (queued != _questsToAdd.end()) (*queued)->Id = returned->_id;
-    }
-    _questsToAdd.clear();
-    Log::Info("GAME SERVER - QUESTS Updated");
+    queue.clear();
+    Log::Info(Post::kPosted);
 }
 
 // ---- the save upload ----

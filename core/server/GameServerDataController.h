@@ -100,6 +100,13 @@ private:
     /// Starts the create request; ends with PlayerBound.
     void CreateAccount();
     engine::Routine CreateRoutine();
+    /// The flag post and the quest post: one algorithm over the kind of record (FlagPost,
+    /// QuestPost): the queued records the server's account lacks are posted, and the ids of
+    /// the reply go back into them.
+    template <class Post>
+    engine::Routine PostToAccount();
+    struct FlagPost;
+    struct QuestPost;
     engine::Routine PushFlagsToServer();
     engine::Routine PushQuestsToServer();
     void UploadSave(GameData& save);

@@ -32,8 +32,7 @@ bool RoutineFrame::ReadyNow(bool endOfFrame) const {
         case WaitKind::Realtime: return Time::realtimeSinceStartup >= target;
         case WaitKind::Condition: return condition();
         case WaitKind::Custom: return !custom->KeepWaiting();
-        case WaitKind::Operation:
-            return heldOperation ? heldOperation->IsDone() : operation->IsDone();
+        case WaitKind::Operation: return operation->IsDone();
         case WaitKind::Run: return !awaitedRun || awaitedRun->done;
         case WaitKind::EndOfFrame: return false;
     }
@@ -105,24 +104,16 @@ WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(Wait::
     return Suspend(WaitKind::Condition);
 }
 
-WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(CustomWait& wait) {
-    if (!wait.KeepWaiting()) return Immediate();
-    frame->custom = &wait;
+WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(std::shared_ptr<CustomWait> wait) {
+    if (!wait || !wait->KeepWaiting()) return Immediate();
+    frame->custom = std::move(wait);
     return Suspend(WaitKind::Custom);
-}
-
-WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(const AsyncOperation& operation) {
-    if (operation.IsDone()) return Immediate();
-    frame->operation = &operation;
-    frame->heldOperation.reset();
-    return Suspend(WaitKind::Operation);
 }
 
 WaitAwaiter<Routine::promise_type> Routine::promise_type::await_transform(
     std::shared_ptr<const AsyncOperation> operation) {
     if (!operation || operation->IsDone()) return Immediate();
-    frame->heldOperation = std::move(operation);
-    frame->operation = nullptr;
+    frame->operation = std::move(operation);
     return Suspend(WaitKind::Operation);
 }
 

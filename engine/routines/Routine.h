@@ -28,9 +28,9 @@ struct RoutineFrame {
     int64_t waitFrame = 0;
     double target = 0.0;
     std::function<bool()> condition;
-    CustomWait* custom = nullptr;
-    const AsyncOperation* operation = nullptr;
-    std::shared_ptr<const AsyncOperation> heldOperation;
+    // Held, not pointed at: what a routine waits on lives as long as the wait.
+    std::shared_ptr<CustomWait> custom;
+    std::shared_ptr<const AsyncOperation> operation;
     std::shared_ptr<RoutineFrame> awaitedRun;
     std::shared_ptr<RoutineFrame> child;
     RoutineFrame* parent = nullptr;
@@ -84,14 +84,21 @@ public:
         detail::WaitAwaiter<promise_type> await_transform(Wait::SecondsWait wait);
         detail::WaitAwaiter<promise_type> await_transform(Wait::RealtimeWait wait);
         detail::WaitAwaiter<promise_type> await_transform(Wait::ConditionWait&& wait);
-        detail::WaitAwaiter<promise_type> await_transform(CustomWait& wait);
-        detail::WaitAwaiter<promise_type> await_transform(const AsyncOperation& operation);
+        detail::WaitAwaiter<promise_type> await_transform(std::shared_ptr<CustomWait> wait);
+        template <class W>
+            requires std::is_base_of_v<CustomWait, W>
+        detail::WaitAwaiter<promise_type> await_transform(const std::shared_ptr<W>& wait) {
+            return await_transform(std::shared_ptr<CustomWait>(wait));
+        }
         detail::WaitAwaiter<promise_type> await_transform(std::shared_ptr<const AsyncOperation> operation);
         template <class Op>
             requires std::is_base_of_v<AsyncOperation, Op>
         detail::WaitAwaiter<promise_type> await_transform(const std::shared_ptr<Op>& operation) {
             return await_transform(std::shared_ptr<const AsyncOperation>(operation));
         }
+        // A wait kept by reference could outlive what it points at: await a shared_ptr.
+        detail::WaitAwaiter<promise_type> await_transform(CustomWait& wait) = delete;
+        detail::WaitAwaiter<promise_type> await_transform(const AsyncOperation& operation) = delete;
         detail::WaitAwaiter<promise_type> await_transform(Routine routine);
 
     private:

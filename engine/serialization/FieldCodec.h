@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,10 @@ template <class T>
 struct IsStdArray : std::false_type {};
 template <class E, size_t N>
 struct IsStdArray<std::array<E, N>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class E>
@@ -212,6 +217,14 @@ void ReadValue(const nlohmann::json& j, T& value, ReadContext& ctx, std::string_
         for (size_t i = 0; i < j.size() && i < value.size(); ++i) {
             ReadValue(j[i], value[i], ctx, std::string(field) + "[" + std::to_string(i) + "]");
         }
+    } else if constexpr (detail::IsOptional<T>::value) {
+        // null is an absent value, as a missing key is; anything else is read into one.
+        if (j.is_null()) {
+            value.reset();
+            return;
+        }
+        if (!value) value.emplace();
+        ReadValue(j, *value, ctx, field);
     } else if constexpr (detail::IsSharedPtr<T>::value) {
         if (j.is_null()) return;
         if (!value) value = std::make_shared<typename T::element_type>();
@@ -251,6 +264,12 @@ void WriteValue(JsonWriter& w, const T& value) {
         w.BeginArray();
         for (const auto& e : value) WriteValue(w, e);
         w.EndArray();
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value) {
+            WriteValue(w, *value);
+        } else {
+            w.Null();
+        }
     } else if constexpr (detail::IsSharedPtr<T>::value) {
         // Records are never absent in the save: a missing one is written as its defaults.
         if (value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/singletons/Singleton.h"
+#include "flow/episode/EpisodeData.h"
 
 #include <cstdint>
 
@@ -19,17 +20,8 @@ public:
     /// and the camera battery come with the episode screens.
     void StartEpisode();
 
-    /// The saved state of the mode: when the camera battery is charged again.
-    struct Data {
-        /// A local instant in the packed 64-bit date form (top bit set, UTC ticks below); 0 when
-        /// not set yet.
-        int64_t BatteryRechargeTimestamp = 0;
-
-        template <class F>
-        void Fields(F& f) {
-            f("BatteryRechargeTimestamp", BatteryRechargeTimestamp);
-        }
-    };
+    /// The saved state of the mode, in a header of its own so the save does not include this.
+    using Data = EpisodeData;
 
 private:
     bool _episodeMode = false;

@@ -2,6 +2,7 @@
 
 #include "core/analytics/AnalyticsManager.h"
 #include "core/flags/BoolGameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -107,6 +108,9 @@ void SceneTransitionManager::OnDisable() { _saveAndUnlockSubscriptions.clear(); 
 
 void SceneTransitionManager::SetDefaultAttributes() {
     for (SceneInfo* info : AllScenes()) {
+        if (BoolGameFlag* flag = info->RequirementMet()) _unlockSeen[flag->GetInstanceID()] = flag->Value();
+    }
+    for (SceneInfo* info : AllScenes()) {
         if (!info->IsZone()) continue;
         BoolGameFlag* flag = info->RequirementMet();
         const bool unlocked = !flag || flag->Value();
@@ -116,8 +120,13 @@ void SceneTransitionManager::SetDefaultAttributes() {
 }
 
 void SceneTransitionManager::SceneUnlocked(GameFlag* flag) {
+    auto* unlock = dynamic_cast<BoolGameFlag*>(flag);
+    auto seen = unlock ? _unlockSeen.find(unlock->GetInstanceID()) : _unlockSeen.end();
+    if (seen == _unlockSeen.end()) return;  // not bound yet
+    const bool turnedTrue = !seen->second && unlock->Value();
+    seen->second = unlock->Value();
     GamePersistence* persistence = GamePersistence::Instance.Get();
-    if (!persistence || !persistence->Bound()) return;
+    if (!turnedTrue || !persistence || !persistence->Bound()) return;
     for (SceneInfo* info : AllScenes()) {
         if (info->RequirementMet() == flag) {
             AnalyticsManager::SceneUnlockEvent(*info);
@@ -168,7 +177,7 @@ void SceneTransitionManager::HideGameInfo() {
 SceneTransitionManager::Arrival SceneTransitionManager::FindArrival(const SceneInfo* previous) const {
     Arrival arrival;
     for (Movement* mover : engine::FindObjectsOfType<Movement>()) {
-        if (mover->CompareTag("Player")) {
+        if (mover->CompareTag(kPlayerTag)) {
             arrival.player = mover;
             break;
         }

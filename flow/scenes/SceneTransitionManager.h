@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -71,9 +72,11 @@ public:
     void SetCurrentTransition(SceneTransitionTrigger* door);
     /// Sets every catalogued scene's unlock flag (a developer option).
     void UnlockContent();
-    /// Tells the engagement service which zones are unlocked; runs once the save is bound.
+    /// Tells the engagement service which zones are unlocked; runs once the save is bound, and
+    /// notes every unlock flag's value from then on.
     void SetDefaultAttributes();
-    /// An unlock flag was written: reports the unlock once the save is bound.
+    /// An unlock flag was written: once the save is bound, reports the unlock when the write
+    /// turned the flag from false to true (the data reset's writes and repeats send nothing).
     void SceneUnlocked(GameFlag* flag);
 
     void Awake() override;
@@ -110,6 +113,9 @@ private:
     bool _minigameInfoShowing = false;
     std::shared_ptr<engine::SceneLoadOperation> _currentLoad;
     std::vector<engine::Subscription> _saveAndUnlockSubscriptions;
+    /// Each unlock flag's value as last seen, by instance id, from the bind on: a change
+    /// carries no old value.
+    std::unordered_map<int32_t, bool> _unlockSeen;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/PlayerTag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -21,8 +22,6 @@ namespace game {
 /// starts the episode mode.
 class SceneTransitionTrigger : public InteractionBehaviour {
 public:
-    static constexpr const char* kPlayerTag = "Player";
-
     /// The player entered an unlocked door.
     engine::AuthoredEvent<> TriggerEnter;
     /// Every step the player stays in the door (not while games are picked freely).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/flags/BoolGameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Color.h"
@@ -20,7 +21,6 @@ namespace game {
 /// label that others show and hide.
 class TransitionWorldUi : public engine::Component {
 public:
-    static constexpr const char* kPlayerTag = "Player";
     static constexpr const char* kShowParameter = "Show";
 
     BoolGameFlag* Requirement() const { return _requirement.Get(); }

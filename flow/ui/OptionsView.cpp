@@ -1,10 +1,13 @@
 #include "flow/ui/OptionsView.h"
 
+#include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsManager.h"
+#include "core/analytics/AnalyticsParam.h"
 #include "core/audio/AudioManager.h"
 #include "core/flags/FlagManager.h"
 #include "core/game/GameManager.h"
 #include "core/save/GamePersistence.h"
+#include "core/server/GameServerDataController.h"
 #include "engine/Log.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Preferences.h"
@@ -24,7 +27,6 @@ namespace game {
 ENGINE_COMPONENT(OptionsView);
 
 namespace {
-constexpr const char* kPlayerIdKey = "PlayerID";
 constexpr const char* kLastLoginFlag = "LastLogin";
 }  // namespace
 
@@ -40,8 +42,8 @@ void OptionsView::OnDisable() { _dataBound.Reset(); }
 void OptionsView::ShowSwitches() {
     AudioManager* audio = AudioManager::Instance.Get();
     if (!audio) return;
-    if (ToggleButton* music = _musicToggle.Get()) music->Bind(audio->MusicEnabled(), nullptr);
-    if (ToggleButton* sfx = _sfxToggle.Get()) sfx->Bind(audio->SfxEnabled(), nullptr);
+    if (ToggleButton* music = _musicToggle.Get()) music->Bind(audio->MusicEnabled());
+    if (ToggleButton* sfx = _sfxToggle.Get()) sfx->Bind(audio->SfxEnabled());
 }
 
 engine::Routine OptionsView::StartUp() {
@@ -49,8 +51,9 @@ engine::Routine OptionsView::StartUp() {
     if (engine::GameObject* button = _devModeButton.Get()) button->SetActive(false);
     co_await engine::Wait::Frame();
     if (AudioManager* audio = AudioManager::Instance.Get()) {
-        if (ToggleButton* music = _musicToggle.Get()) music->Bind(audio->MusicEnabled(), [this](bool on) { SetMusic(on); });
-        if (ToggleButton* sfx = _sfxToggle.Get()) sfx->Bind(audio->SfxEnabled(), [this](bool on) { SetSFX(on); });
+        if (ToggleButton* music = _musicToggle.Get())
+            music->Bind(audio->MusicEnabled(), this, [this](bool on) { SetMusic(on); });
+        if (ToggleButton* sfx = _sfxToggle.Get()) sfx->Bind(audio->SfxEnabled(), this, [this](bool on) { SetSFX(on); });
     }
     BindButton(_clearDataButton.Get(), this, [] {
         if (GamePersistence* persistence = GamePersistence::Instance.Get()) persistence->DeleteGameData();
@@ -70,10 +73,10 @@ void OptionsView::BindButton(engine::Button* button, const engine::Object* owner
 }
 
 void OptionsView::FireOptionsAnalytics(const std::string& interaction, const std::string& tag) {
-    AnalyticsManager::UpdateParam("interaction", interaction);
-    AnalyticsManager::UpdateParam("section", AnalyticsManager::GetZoneName());
-    AnalyticsManager::UpdateParam("content_title", tag);
-    AnalyticsManager::TrackEvent("interaction_event");
+    AnalyticsManager::UpdateParam(AnalyticsParam::Interaction, interaction);
+    AnalyticsManager::UpdateParam(AnalyticsParam::Section, AnalyticsManager::GetZoneName());
+    AnalyticsManager::UpdateParam(AnalyticsParam::ContentTitle, tag);
+    AnalyticsManager::TrackEvent(AnalyticsEvent::Interaction);
 }
 
 void OptionsView::ShowOptions() {
@@ -99,7 +102,7 @@ void OptionsView::OpenTerms() { Open(_termsOfUseUrl); }
 
 std::string OptionsView::SupportMailLink() const {
     // Read at the moment of the tap: the id may have been stored since the screen opened.
-    const std::string body = "Player: " + engine::Preferences::GetString(kPlayerIdKey) + " --- " + _supportBody;
+    const std::string body = "Player: " + engine::Preferences::GetString(GameServerDataController::kPlayerIdKey) + " --- " + _supportBody;
     return "mailto:" + _supportEmail + "?subject=" + engine::PercentEncoding::Encode(_supportSubject) +
            "&body=" + engine::PercentEncoding::Encode(body);
 }

@@ -1,5 +1,6 @@
 #include "flow/ui/TransitionOptionPanel.h"
 
+#include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsManager.h"
 #include "core/analytics/AnalyticsParam.h"
 #include "core/flags/BoolGameFlag.h"
@@ -128,7 +129,7 @@ void TransitionOptionPanel::FireLocationAnalytics(SceneInfo* scene) {
     AnalyticsManager::UpdateParam(AnalyticsParam::ContentTitle, "location change|" + scene->name());
     AnalyticsManager::UpdateParam(AnalyticsParam::ContentType, "transition");
     AnalyticsManager::UpdateParam(AnalyticsParam::Zone, current ? current->name() : std::string());
-    AnalyticsManager::TrackEvent("interaction_event");
+    AnalyticsManager::TrackEvent(AnalyticsEvent::Interaction);
 }
 
 }  // namespace game

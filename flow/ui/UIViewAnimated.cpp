@@ -130,22 +130,31 @@ void UIViewAnimated::Fade() {
 
 void UIViewAnimated::Update() {
     if (_entering && Settled("Idle")) _entering = false;
-    if (_exiting && _elementEventCount == static_cast<int>(_elements.size())) {
+    // At least: an element that finishes both an entry and an exit since the hide counts twice.
+    if (_exiting && _elementEventCount >= static_cast<int>(_elements.size())) {
         _exiting = false;
         if (engine::Animator* animator = _animator.Get()) animator->SetBool(ShowBool, false);
     }
 }
 
-void UIViewAnimated::OnDisable() { _elementSubscriptions.clear(); }
+void UIViewAnimated::OnDisable() { _elementHooks.clear(); }
 
-void UIViewAnimated::Subscribe(engine::Event<>& event) {
-    _elementSubscriptions.push_back(event.Subscribe(this, [this] { RegisterElement(); }));
+UIViewAnimated::ElementHooks& UIViewAnimated::HooksOf(UIElement& element) {
+    for (ElementHooks& hooks : _elementHooks) {
+        if (hooks.element.Get() == &element) return hooks;
+    }
+    return _elementHooks.emplace_back(ElementHooks{&element, {}, {}});
+}
+
+void UIViewAnimated::Count(engine::Subscription& hook, engine::Event<>& event) {
+    // A second subscription would count one transition twice, and the view would never hide.
+    if (!hook.IsActive()) hook = event.Subscribe(this, [this] { RegisterElement(); });
 }
 
 void UIViewAnimated::Build() {
     for (const auto& ref : _elements) {
         if (UIElement* element = ref.Get()) {
-            Subscribe(element->OnTransitionInComplete);
+            Count(HooksOf(*element).in, element->OnTransitionInComplete);
             element->Show();
         }
     }
@@ -154,8 +163,9 @@ void UIViewAnimated::Build() {
 void UIViewAnimated::UnBuild() {
     for (const auto& ref : _elements) {
         if (UIElement* element = ref.Get()) {
-            Subscribe(element->OnTransitionInComplete);
-            Subscribe(element->OnTransitionOutComplete);
+            ElementHooks& hooks = HooksOf(*element);
+            Count(hooks.in, element->OnTransitionInComplete);
+            Count(hooks.out, element->OnTransitionOutComplete);
             element->Hide();
         }
     }

@@ -40,7 +40,8 @@ public:
 
     /// Shows every child element, counting each finished entry.
     void Build();
-    /// Hides every child element, counting each finished entry or exit.
+    /// Hides every child element, counting each finished entry or exit. However often either
+    /// is called, each element is counted once per finished transition.
     void UnBuild();
     void RegisterElement();
 
@@ -64,7 +65,14 @@ private:
     void StopRunning();
     bool Settled(const char* state) const;
     void Untouchable();
-    void Subscribe(engine::Event<>& event);
+    /// The counting subscriptions of one element, at most one per event.
+    struct ElementHooks {
+        engine::Ref<UIElement> element;
+        engine::Subscription in;
+        engine::Subscription out;
+    };
+    ElementHooks& HooksOf(UIElement& element);
+    void Count(engine::Subscription& hook, engine::Event<>& event);
 
     float _fadeAmount = 0.5f;
     engine::Ref<engine::Animator> _animator;
@@ -78,7 +86,7 @@ private:
     bool _shouldBeInteractable = true;
     engine::Routine _showRoutine;
     engine::Routine _hideRoutine;
-    std::vector<engine::Subscription> _elementSubscriptions;
+    std::vector<ElementHooks> _elementHooks;
 };
 
 }  // namespace game

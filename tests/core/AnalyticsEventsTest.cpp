@@ -366,6 +366,33 @@ TEST_F(AnalyticsEventsTest, OnceTheSaveIsBoundEachZoneTellsWhetherItIsUnlocked) 
                                  }));
 }
 
+TEST_F(AnalyticsEventsTest, AnUnlockIsReportedOnlyWhenTheBoundFlagTurnsTrue) {
+    auto* docksKey = MakeFlag<BoolGameFlag>("DocksOpen");
+    auto* docks = Engine().content().CreateAsset<SceneInfo>("Docks", {"default"});
+    SetFields(*docks, {{"_displayName", "Old Docks"}, {"SceneType", "Zone"}, {"_requirementFlag", docksKey->Key()}});
+    testsupport::AddManagers(root, kSaveManagers);
+    Step();
+    auto unlocks = [&] {
+        size_t n = 0;
+        for (const Json& params : Sent()) n += params.value("game_item", "") == "zone unlock|old docks";
+        return n;
+    };
+    docksKey->Set(true);
+    docksKey->Set(false);
+    EXPECT_EQ(unlocks(), 0u) << "nothing before the save is bound";
+
+    GameServerDataController::PlayerBound.Raise();
+    ASSERT_TRUE(StepUntil([] { return GamePersistence::Instance->Bound(); }, 600));
+    const struct {
+        bool value;
+        size_t reported;
+    } writes[] = {{false, 0}, {true, 1}, {true, 1}, {false, 1}, {true, 2}};
+    for (const auto& w : writes) {
+        docksKey->Set(w.value);
+        EXPECT_EQ(unlocks(), w.reported) << "after a write of " << w.value;
+    }
+}
+
 class QuestEventTest : public ScenesTest {
 protected:
     QuestEventTest() : ScenesTest(Outcome::Hang) {}

@@ -44,15 +44,15 @@ GameData FullRecord() {
     quest->StartDate = std::chrono::system_clock::now();  // never written
     data.QuestDatas.Add(quest);
     data.CustomizationObjectDatas.Add(Make<CustomizationObjectData>("hat-01", "Red Hat", true));
-    auto zone = Make<ZoneContentManager::SaveData>();
+    auto zone = Make<ZoneSaveData>();
     zone->ZoneName = "Meadow";
     zone->GenerationTimestamp = 1700000000;
     zone->ChestPopulationTimestamp = 1700086401;
     zone->ChestData.Add(Make<ZoneChestData>("c1", "Coins100", true, false));
-    auto group = Make<ZoneActivityGroup::Data>();
+    auto group = Make<ZoneActivityGroupData>();
     group->Key = "g1";
     group->ActivityPopulationTimestamp = -1;
-    group->Activities.Add(Make<ZoneActivity::Data>("a1", false, true));
+    group->Activities.Add(Make<ZoneActivityData>("a1", false, true));
     zone->ActivityGroupData.Add(group);
     data.ZoneDatas.Add(zone);
     data.AudioData->MusicEnabled = false;

@@ -231,6 +231,9 @@ TEST_F(SceneLoadTest, UnlockingAllSetsEveryUnlockFlagAndReportsOnlyOnceTheSaveIs
     GameServerDataController::PlayerBound.Raise();
     ASSERT_TRUE(StepUntil([this] { return Persistence().Bound(); }, 600));
     Flag("PinballUnlocked")->Set(true);
+    EXPECT_EQ(Interactions(), std::vector<std::string>{}) << "a write that leaves it unlocked is no unlock";
+    Flag("PinballUnlocked")->Set(false);
+    Flag("PinballUnlocked")->Set(true);
     EXPECT_EQ(Interactions(), std::vector<std::string>{"mini game unlock minigame unlock|pinball"});
 }
 

@@ -60,6 +60,20 @@ TEST_F(ViewElementsTest, ANewViewHidesAtOnceAndAViewWithElementsWaitsForThemBefo
     EXPECT_EQ(hiddenCount, 2);
 }
 
+TEST_F(ViewElementsTest, RepeatedBuildsCountEachElementOnceSoTheViewStillHides) {
+    view->Show();
+    view->Build();
+    view->Build();
+    StepSeconds(0.5);
+    EXPECT_EQ(view->ElementEventCount(), 2) << "one count per element that entered";
+    view->Hide();
+    view->UnBuild();
+    view->UnBuild();
+    StepSeconds(1.0);
+    EXPECT_FALSE(UIView::InVisibleViews(view));
+    EXPECT_EQ(hiddenCount, 2);
+}
+
 TEST_F(ViewElementsTest, HideOnAHiddenViewRaisesNothing) {
     int begun = 0;
     auto sub = view->OnBeginHide.Subscribe([&] { ++begun; });

@@ -133,7 +133,7 @@ TEST_F(WidgetsTest, TheSwitchRaisesOnlyRealFlipsAndAPressFlipsIt) {
     Image* background = toggle->gameObject()->GetComponent<Image>();
     Step();
     std::vector<bool> raised;
-    toggle->Bind(true, [&](bool on) { raised.push_back(on); });
+    toggle->Bind(true, toggle, [&](bool on) { raised.push_back(on); });
     EXPECT_TRUE(raised.empty());
     toggle->Toggle(true);
     EXPECT_TRUE(raised.empty());
@@ -144,6 +144,16 @@ TEST_F(WidgetsTest, TheSwitchRaisesOnlyRealFlipsAndAPressFlipsIt) {
     StepSeconds(0.3);
     EXPECT_FLOAT_EQ(driver.Find("Canvas/Switch/Knob")->GetComponent<RectTransform>()->anchoredPosition().x, 60.0f);
     EXPECT_EQ(background->color(), kGreen);
+
+    // A screen that bound the switch and went away is never called on.
+    GameObject* screen = GameObject::Create("Screen");
+    int heard = 0;
+    toggle->Bind(true, screen, [&heard](bool) { ++heard; });
+    Object::Destroy(screen);
+    Step();
+    toggle->Toggle(false);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(WidgetsTest, PanelsCountAsVisibleWhileAnyIsShown) {
@@ -206,11 +216,13 @@ TEST_F(FlexibleGridTest, RowsColumnsAndCellsByMode) {
         int rows, columns, children;
         int wantRows, wantColumns;
     };
-    // Height and FixedRows compute the columns from the rows; a zero count is taken as one.
+    // Height and FixedRows compute the rows again from the rows and keep the columns; a count
+    // divided by is taken as at least one.
     const Case cases[] = {
-        {Fit::Uniform, 0, 0, 5, 3, 3},   {Fit::Width, 0, 0, 5, 2, 3},     {Fit::Height, 0, 0, 5, 3, 2},
-        {Fit::FixedColumn, 0, 4, 10, 3, 4}, {Fit::FixedRows, 2, 0, 5, 2, 3}, {Fit::FixedColumn, 0, 0, 3, 3, 1},
-        {Fit::FixedRows, 0, 9, 4, 1, 4},  {Fit::Uniform, 0, 0, 0, 0, 0},
+        {Fit::Uniform, 0, 0, 5, 3, 3},      {Fit::Width, 0, 0, 5, 2, 3},       {Fit::Height, 0, 0, 5, 2, 3},
+        {Fit::FixedColumn, 0, 4, 10, 3, 4}, {Fit::FixedRows, 2, 3, 5, 3, 3},   {Fit::FixedColumn, 0, 0, 3, 3, 1},
+        {Fit::FixedRows, 0, 9, 4, 4, 9},    {Fit::Uniform, 0, 0, 0, 0, 0},     {Fit::Height, 0, 0, 0, 0, 0},
+        {Fit::FixedRows, 2, 0, 5, 3, 0},
     };
     Canvas* canvas = MakeCanvas();
     for (const Case& c : cases) {

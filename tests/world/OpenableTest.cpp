@@ -2,6 +2,7 @@
 #include "core/flags/FlagManager.h"
 #include "core/flags/IntGameFlag.h"
 #include "core/flags/StringGameFlag.h"
+#include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "support/ContentSnippet.h"
 #include "support/GameRoot.h"
 #include "support/PlayerWorld.h"
+#include "world/character/MoveTransition.h"
 #include "world/interaction/InteractionManager.h"
 #include "world/markers/WaypointEntity.h"
 #include "world/openables/Chest.h"
@@ -194,6 +196,37 @@ TEST_F(OpenableTest, WalkingInWalksToTheSpotHoldsAndOpensLeavingClosesAndTheOpen
     EXPECT_EQ(raised, 1);
 }
 
+TEST_F(OpenableTest, AWalkFromAfarEndsWithinItsOwnStopRadiusAndTheOpeningGoesOnWithTheControlsBack) {
+    Transform* far = GameObject::Create("Far Spot")->transform();
+    far->SetPosition({6, 0, 0});
+    auto* gate = Make<Openable>("Gate", {{"Target", "Far Spot"}});
+    std::vector<bool> controls;
+    auto sub = mover->Transitioning.Subscribe([&](bool shown) { controls.push_back(shown); });
+    Step();
+    Enter();
+    ASSERT_TRUE(OpensWithin(gate, 6));
+    EXPECT_LT(glm::distance(At(mover), far->position()), MoveTransition::kArrivalDistance);
+    EXPECT_FALSE(mover->Transition());
+    ASSERT_FALSE(controls.empty());
+    EXPECT_TRUE(controls.back()) << "the touch controls are back";
+}
+
+TEST_F(OpenableTest, AWalkThatNeverEndsGivesWayAfterFiveSecondsAndTheOpeningGoesOn) {
+    Transform* far = GameObject::Create("Far Spot")->transform();
+    far->SetPosition({3, 0, 0});
+    auto* gate = Make<Openable>("Gate", {{"Target", "Far Spot"}, {"_requireInteraction", true}});
+    Step();
+    gate->Action();
+    Step();
+    far->SetPosition({60, 0, 0});  // the walk chases a target that has left: it never ends
+    LogCapture log;
+    EXPECT_FALSE(OpensWithin(gate, 4.5));
+    EXPECT_TRUE(mover->Transition()) << "still walking, controls hidden";
+    ASSERT_TRUE(OpensWithin(gate, 3.5)) << "five seconds, then the two-second hold";
+    EXPECT_FALSE(mover->Transition());
+    EXPECT_TRUE(log.Contains("'Gate' gave up waiting for the player's walk to its Target", spdlog::level::warn));
+}
+
 TEST_F(OpenableTest, TheActionButtonIsOfferedWhileThePlayerStandsAtAClosedOneAndWithdrawnAsItOpens) {
     auto* hatch = Make<Openable>("Hatch", {{"_requireInteraction", true}, {"_duration", 0.5}});
     Step();
@@ -232,6 +265,20 @@ TEST_F(OpenableTest, ResetRelocksAndClosesAKeyedOneAndLeavesAKeylessOneOpen) {
     plain->Reset();
     EXPECT_TRUE(plain->gameObject()->GetComponent<BoxCollider>()->enabled());
     EXPECT_FALSE(plain->Locked());
+}
+
+TEST_F(OpenableTest, LockAndDisableWithThePlayerInsideLeavesTheActionButtonAndATapOpensNothing) {
+    key->Set(true);
+    auto* hatch = Make<Openable>("Hatch", {{"_keyRequired", true}, {"KeyFlag", "Key"}, {"_requireInteraction", true}});
+    Step();
+    Enter();
+    ASSERT_TRUE(Offered(hatch));
+    hatch->LockAndDisable();
+    EXPECT_FALSE(Offered(hatch)) << "its collider is off, so no exit will come to withdraw it";
+    EXPECT_EQ(interactions->Current(), nullptr);
+    StepSeconds(3);
+    EXPECT_FALSE(hatch->IsOpen());
+    EXPECT_TRUE(hatch->Locked());
 }
 
 TEST_F(OpenableTest, ADoorSwingsOpenForThePlayerOnlyWhileUnlockedAndLockingNeverShutsItOnThem) {
@@ -332,6 +379,27 @@ TEST_F(ChestTest, OpeningShowsTheEffectAndSoundRaisesOnOpenAndTheRewardStepPaysA
     chest->SetHasEvent(false);
     Step();
     EXPECT_FALSE(chest->HasEvent());
+}
+
+TEST_F(ChestTest, ASecondTapDuringTheOpeningDoesNothingAndTheRewardIsPaidOncePerOpening) {
+    SoundAndEffects();
+    Chest* chest = MakeChest("Chest", {{"_openSFX", "audio/sfx/Alert"}});
+    Step();
+    Enter();
+    ASSERT_TRUE(Offered(chest));
+    chest->Action();
+    Step();
+    chest->Action();  // no Target: the controls stay up, so a second tap can come
+    Step();
+    EXPECT_EQ(Playing("Alert"), 1u) << "one sound";
+    ASSERT_TRUE(OpensWithin(chest, 1));
+    StepSeconds(1);
+    EXPECT_EQ(onOpen, 1) << "one opening";
+
+    chest->ChestOpen();
+    chest->ChestOpen();  // the open animation's event played again
+    EXPECT_EQ(coins->Value(), 25);
+    EXPECT_EQ(onOpen, 2);
 }
 
 TEST_F(ChestTest, AChestOpenedByZoneContentPaysNothingAndResetClosesItWithItsRecordKept) {

@@ -156,8 +156,6 @@ TEST_F(PickupTest, ACollectedRecordHidesItsPickupAtTheBindAndTouchingOneMarksIts
     PersistentPickup* waiting = OnShelf("Duck", 2);
     saved.Add(Record(taken->Key(), true));
 
-    Touch(waiting);
-    EXPECT_FALSE(waiting->Collected()) << "an unbound pickup records nothing";
     collection->Bind(saved);
     EXPECT_FALSE(taken->gameObject()->activeSelf());
     EXPECT_TRUE(taken->Collected());
@@ -170,6 +168,26 @@ TEST_F(PickupTest, ACollectedRecordHidesItsPickupAtTheBindAndTouchingOneMarksIts
     taken->Reset();
     EXPECT_TRUE(taken->gameObject()->activeSelf());
     EXPECT_FALSE(saved[0]->Collected);
+}
+
+TEST_F(PickupTest, APickupTakenBeforeTheSaveIsBoundIsRecordedCollectedWhenTheBindComes) {
+    PersistentPickup* early = OnShelf("Sock", 0);
+    PersistentPickup* untouched = OnShelf("Duck", 2);
+    early->OnPickedUp.AddListener([early] { early->gameObject()->SetActive(false); });  // the authored hide
+
+    Touch(early);
+    EXPECT_FALSE(early->Collected()) << "unbound, it has no record yet";
+    collection->Bind(saved);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved[0]->Collected) << "the touch reaches the record the bind created";
+    EXPECT_FALSE(saved[1]->Collected);
+    EXPECT_FALSE(early->gameObject()->activeSelf());
+    EXPECT_TRUE(untouched->gameObject()->activeSelf());
+
+    early->Reset();
+    collection->Bind(saved);
+    EXPECT_FALSE(saved[0]->Collected) << "recorded once: a later bind does not take it again";
+    EXPECT_TRUE(early->gameObject()->activeSelf());
 }
 
 TEST_F(PickupTest, ARenamedPickupComesBackUncollectedUnderANewRecordAndTheOldOneStays) {

@@ -155,6 +155,8 @@ TEST_F(WaypointTest, ATravelMarkerIsTheQuestMarkerWhileTheQuestStepTakesPlaceInA
     };
     const Case cases[] = {
         {"quests/ReachTheMeadow", true, false, true},  // another scene
+        {"quests/RideToTheMeadow", true, false, false},  // another scene, an empty objective list
+        {"quests/DriftToTheMeadow", false, false, false},  // another scene, no objective list
         {"quests/TendTheField", false, false, false},  // this scene
         {"quests/FindTheKey", false, false, false},    // anywhere
         {"quests/Wander", false, false, false},        // no step

@@ -19,6 +19,11 @@ void Player::FinishMove() {
     if (BaseMovement* mover = PlayerMover()) mover->FinishTransition();
 }
 
+bool Player::Walking() const {
+    BaseMovement* mover = PlayerMover();
+    return mover && mover->Transition();
+}
+
 void Player::Reset() {
     if (Movement* movement = GetMovement()) movement->Reset();
 }

@@ -19,6 +19,8 @@ public:
     void MoveTo(engine::Transform* target, bool finishWhenDone);
     /// Ends the walk and brings the controls back.
     void FinishMove();
+    /// A scripted walk is under way (the touch controls are hidden).
+    bool Walking() const;
     /// Back to the pose of the start, base style, no modifiers.
     void Reset();
     /// Keeps the player facing the transform while it is set.

@@ -62,13 +62,15 @@ bool WaypointUiElement::ActiveQuestMarker() const {
     QuestManager* quests = QuestManager::Instance.Get();
     Quest* quest = quests ? quests->CurrentWorldQuest() : nullptr;
     const QuestStep* step = quest ? quest->CurrentQuestStep() : nullptr;
-    if (!entity || !step) return false;
+    // A step without an objective list is no quest marker's, not even a travel marker's.
+    if (!entity || !step || !step->Objectives) return false;
     if (entity->IsBus() && step->Location) {
         SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
         if (step->Location.Get() != (scenes ? scenes->CurrentSceneInfo() : nullptr)) return true;
     }
     const auto& flags = entity->AssociatedQuestFlags();
-    return std::any_of(step->Objectives.begin(), step->Objectives.end(), [&](const Objective& objective) {
+    const std::vector<Objective>& objectives = *step->Objectives;
+    return std::any_of(objectives.begin(), objectives.end(), [&](const Objective& objective) {
         GameFlag* flag = objective.GameFlag();
         return flag && std::any_of(flags.begin(), flags.end(), [&](const auto& listed) { return listed.Get() == flag; });
     });

@@ -36,7 +36,9 @@ void Chest::OnTriggerExit(engine::Collider& other) {
 }
 
 void Chest::Action() {
-    if (!_open) StartRoutine(ChestRoutine());
+    // One opening at a time: a second would play the sound and raise OnOpen again.
+    if (_open || _chestRoutine.IsRunning()) return;
+    _chestRoutine = StartRoutine(ChestRoutine());
 }
 
 void Chest::SetState(bool open) {
@@ -77,6 +79,8 @@ void Chest::ChestOpen() {
         player->FinishMove();
     }
     RemoveInteraction();
+    // Paid once per opening: a replayed reward event pays nothing more.
+    _openedFromAction = false;
     if (game::Reward* reward = _reward.Get()) reward->Claim(false);
     OnOpen.Invoke();
     if (player) player->Loot();

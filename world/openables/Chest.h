@@ -31,11 +31,12 @@ public:
     bool HasEvent() const { return _activeEvent.Get() != nullptr; }
     engine::GameObject* ActiveEvent() const { return _activeEvent.Get(); }
 
-    /// Starts the chest's opening unless it is open; a running one is left alone.
+    /// Starts the chest's opening unless it is open or already opening: a second tap during
+    /// the opening does nothing.
     void Action() override;
     /// The marker follows: full and hidden when open, empty and shown when closed.
     void SetState(bool open) override;
-    /// Pays the reward, only after an opening the player made here.
+    /// Pays the reward, only after an opening the player made here, and only once for it.
     void ChestOpen();
     void EventComplete() { OnEventComplete.Invoke(); }
     /// Attaches (inactive, under eventSpawnPoint) or removes the event object; nothing
@@ -88,6 +89,7 @@ private:
 
     engine::Ref<engine::GameObject> _activeEvent;
     bool _openedFromAction = false;
+    engine::Routine _chestRoutine;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "world/openables/Door.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
@@ -10,7 +11,6 @@ ENGINE_COMPONENT(Door);
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kOpenParameter = "Open";
 
 }  // namespace

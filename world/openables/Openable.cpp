@@ -1,13 +1,17 @@
 #include "world/openables/Openable.h"
 
 #include "core/flags/IntGameFlag.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
+#include "world/character/MoveTransition.h"
 #include "world/character/Player.h"
+
+#include <algorithm>
 
 #include <glm/geometric.hpp>
 
@@ -19,6 +23,8 @@ namespace {
 
 constexpr float kArrivalDistance = 0.1f;
 constexpr double kAfterOpenSeconds = 0.5;
+/// Game seconds a walk to the Target may take before the opening goes on without it.
+constexpr double kWalkTimeout = 5.0;
 
 }  // namespace
 
@@ -95,6 +101,8 @@ void Openable::ToggleLock(bool locked) {
 void Openable::LockAndDisable() {
     ToggleLock(true);
     if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(false);
+    // A switched-off collider sends no exit, so the action button would keep offering it.
+    RemoveInteraction();
 }
 
 void Openable::Reset() {
@@ -127,9 +135,23 @@ engine::Routine Openable::WalkToTarget(float arrivalDistance) {
     Player* player = _player.Get();
     if (!target || !player) co_return;
     player->MoveTo(target, false);
+    // The walk stops on its first frame within its own radius, wider than a spot's arrival
+    // distance: so arrival is the walk having ended within that radius. A walk that never ends
+    // there (cut short, or its target moved) gives way after a while, and the controls it hid
+    // come back, rather than leaving the player stuck.
+    const float reach = std::max(arrivalDistance, MoveTransition::kArrivalDistance);
+    const double deadline = engine::Time::time + kWalkTimeout;
     // Both are looked up again each frame: either may be gone before the walk ends.
-    while (_target.Get() && _player.Get() &&
-           glm::distance(_player->transform()->position(), _target->position()) > arrivalDistance) {
+    while (_target.Get() && _player.Get()) {
+        const bool arrived = !_player->Walking() &&
+                             glm::distance(_player->transform()->position(), _target->position()) <= reach;
+        if (arrived) co_return;
+        if (engine::Time::time >= deadline) {
+            engine::Log::Warn("'{}' gave up waiting for the player's walk to its Target after {} s",
+                              gameObject()->name(), kWalkTimeout);
+            _player->FinishMove();
+            co_return;
+        }
         co_await engine::Wait::Frame();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/flags/BoolGameFlag.h"
 #include "core/flags/GameFlag.h"
+#include "core/game/PlayerTag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -26,7 +27,6 @@ namespace game {
 /// Opened flag makes it start open in every later visit.
 class Openable : public InteractionBehaviour, public IReset {
 public:
-    static constexpr const char* kPlayerTag = "Player";
     static constexpr const char* kOpenParameter = "Open";
 
     /// Raised each time it goes from closed to open.
@@ -42,7 +42,8 @@ public:
     virtual void SetState(bool open);
     /// Locking an open openable closes it.
     void ToggleLock(bool locked);
-    /// Locks, closes and switches its collider off, so the player can no longer reach it.
+    /// Locks, closes, switches its collider off and leaves the action button, so the player
+    /// can no longer reach it.
     void LockAndDisable();
     /// Collider on and the authored lock back; one without a key stays open.
     void Reset() override;
@@ -91,7 +92,9 @@ protected:
 
     /// Unlocks with the held key; true when it stays locked.
     bool UnlockWithKey();
-    /// Walks the player to Target until within the distance; nothing without a Target.
+    /// Walks the player to Target until the walk has ended there (within the distance or the
+    /// walk's own stop radius, the wider); gives up after a few seconds, ending the walk.
+    /// Nothing without a Target.
     engine::Routine WalkToTarget(float arrivalDistance);
     /// Fills the marker ring over _duration seconds of game time.
     engine::Routine Hold();

@@ -1,6 +1,7 @@
 #include "world/pickups/LimitedItem.h"
 
 #include "core/effects/VFXSpawn.h"
+#include "core/game/PlayerTag.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +14,7 @@ ENGINE_COMPONENT(LimitedItem);
 
 void LimitedItem::OnTriggerEnter(engine::Collider& other) {
     // Always the player, whatever tag the base is set to.
-    if (!other.CompareTag("Player")) return;
+    if (!other.CompareTag(kPlayerTag)) return;
     BoolGameFlag* flag = LimitedItemFlag();
     if (!flag) {
         engine::Log::Error("LimitedItem on '{}' has no LimitedItemFlag; it cannot be taken", gameObject()->Path());

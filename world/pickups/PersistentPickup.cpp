@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/serialization/Register.h"
 
+#include <utility>
+
 namespace game {
 
 ENGINE_COMPONENT(PersistentPickup);
@@ -17,16 +19,24 @@ std::string PersistentPickup::Key() const {
 
 void PersistentPickup::Bind(std::shared_ptr<CollectibleData> record) {
     _data = std::move(record);
+    // Taken before the save was bound: the sock is gone now, so it must stay gone next launch.
+    if (_data && std::exchange(_takenWhileUnbound, false)) _data->Collected = true;
     if (Collected()) gameObject()->SetActive(false);
 }
 
 void PersistentPickup::Reset() {
     if (_data) _data->Collected = false;
+    _takenWhileUnbound = false;
     Pickup::Reset();
 }
 
 void PersistentPickup::OnTriggerEnter(engine::Collider& other) {
-    if (TakeBy(other) && _data) _data->Collected = true;
+    if (!TakeBy(other)) return;
+    if (_data) {
+        _data->Collected = true;
+    } else {
+        _takenWhileUnbound = true;
+    }
 }
 
 }  // namespace game

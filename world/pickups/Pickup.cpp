@@ -1,5 +1,6 @@
 #include "world/pickups/Pickup.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
@@ -23,7 +24,7 @@ void Pickup::Reset() { gameObject()->SetActive(true); }
 void Pickup::OnTriggerEnter(engine::Collider& other) { TakeBy(other); }
 
 bool Pickup::TakeBy(engine::Collider& other) {
-    if (!other.CompareTag("Player")) return false;
+    if (!other.CompareTag(kPlayerTag)) return false;
     OnPickedUp.Invoke();
     PickedUp.Raise();
     return true;

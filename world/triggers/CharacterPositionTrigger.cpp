@@ -1,5 +1,6 @@
 #include "world/triggers/CharacterPositionTrigger.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
 #include "world/character/Character.h"
@@ -9,7 +10,7 @@ namespace game {
 ENGINE_COMPONENT(CharacterPositionTrigger);
 
 void CharacterPositionTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag("Player")) UpdatePositions.Raise(_positions);
+    if (other.CompareTag(kPlayerTag)) UpdatePositions.Raise(_positions);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/PlayerTag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "world/character/Movement.h"
@@ -14,8 +15,6 @@ namespace game {
 /// as on any trigger volume; the switch itself is for movers tagged "Player" only.
 class MovementTypeTrigger : public TriggerEvent {
 public:
-    static constexpr const char* kPlayerTag = "Player";
-
     bool Active() const { return _active; }
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/PlayerTag.h"
 #include "engine/core/Component.h"
 #include "engine/events/AuthoredEvent.h"
 
@@ -36,7 +37,7 @@ private:
     bool _tagOverride = false;
     bool _destroyOnEnter = false;
     std::string _tag;
-    std::string _defaultTag = "Player";
+    std::string _defaultTag = kPlayerTag;
 };
 
 }  // namespace game

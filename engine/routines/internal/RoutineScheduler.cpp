@@ -89,7 +89,8 @@ void RoutineScheduler::Drive(const FramePtr& top) {
         if (!frame->runaway) {
             frame->wait = detail::WaitKind::None;
             frame->awaitedRun.reset();
-            frame->heldOperation.reset();
+            frame->operation.reset();
+            frame->custom.reset();
             frame->handle.resume();
         }
         if (frame->error || frame->runaway) {

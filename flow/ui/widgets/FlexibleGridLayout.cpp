@@ -28,14 +28,14 @@ void FlexibleGridLayout::ChooseGrid(int children) {
         FitX = FitY = true;
         Rows = Columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(children))));
     }
-    // The fixed count is a divisor: a grid of 0 columns or rows has no cells to place.
+    // The count divided by is taken as at least 1 (0 children make a 0 by 0 grid above).
     if (FitType == FitTypes::Width || FitType == FitTypes::FixedColumn) {
         Columns = std::max(Columns, 1);
         Rows = CeilDiv(children, Columns);
     }
+    // Rows from rows, columns left as they are: 5 children in Height mode make 3 columns by 2.
     if (FitType == FitTypes::Height || FitType == FitTypes::FixedRows) {
-        Rows = std::max(Rows, 1);
-        Columns = CeilDiv(children, Rows);
+        Rows = CeilDiv(children, std::max(Rows, 1));
     }
 }
 

@@ -27,11 +27,15 @@ void ToggleButton::MoveIndicators(bool value) {
     if (engine::RectTransform* knob = _toggleIndicator.Get()) engine::Tweening::AnchorPosX(knob, value ? _onX : _offX, _tweenTime);
 }
 
-void ToggleButton::Bind(bool value, std::function<void(bool)> listener) {
+void ToggleButton::Bind(bool value) {
     _isOn = value;
     ToggleColors(value);
     MoveIndicators(value);
-    if (listener) ValueChanged.AddListener(std::move(listener));
+}
+
+void ToggleButton::Bind(bool value, const engine::Object* owner, std::function<void(bool)> listener) {
+    Bind(value);
+    if (listener) ValueChanged.AddListener(owner, std::move(listener));
 }
 
 void ToggleButton::Toggle(bool value) {

@@ -19,8 +19,11 @@ public:
 
     bool IsOn() const { return _isOn; }
 
-    /// Takes the state without raising ValueChanged, and adds the listener (one more per call).
-    void Bind(bool value, std::function<void(bool)> listener);
+    /// Takes the state without raising ValueChanged.
+    void Bind(bool value);
+    /// The same, and adds the listener (one more per call); it is skipped once its owner is
+    /// destroyed, so a screen that binds with a lambda on itself never outlives the switch.
+    void Bind(bool value, const engine::Object* owner, std::function<void(bool)> listener);
     /// Flips to the value (raising ValueChanged) unless it is already there.
     void Toggle(bool value);
     void ToggleColors(bool value);

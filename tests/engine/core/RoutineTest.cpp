@@ -203,6 +203,32 @@ TEST_F(RoutineTest, AsyncOperationsAreAwaitable) {
     EXPECT_EQ(g_log.back(), "op done");
 }
 
+TEST_F(RoutineTest, ACustomWaitIsSharedWithTheRoutineAskedOncePerFrameAndLetGoWhenTheRunEnds) {
+    struct Countdown : CustomWait {
+        int asked = 0;
+        bool KeepWaiting() override { return ++asked < 3; }
+    };
+    struct Waiter : Component {
+        bool counted = false;
+        Routine Run(std::shared_ptr<Countdown> countdown) {
+            co_await countdown;
+            counted = true;
+        }
+    };
+    auto countdown = std::make_shared<Countdown>();
+    std::weak_ptr<Countdown> seen = countdown;
+    auto* waiter = go->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Run(std::move(countdown)));
+    EXPECT_FALSE(seen.expired()) << "the routine holds what it waits on";
+    EXPECT_EQ(seen.lock()->asked, 1) << "asked at once";
+    Step();
+    EXPECT_FALSE(waiter->counted);
+    Step();
+    EXPECT_TRUE(waiter->counted);
+    Step();
+    EXPECT_TRUE(seen.expired()) << "nothing keeps it once the run is over";
+}
+
 }  // namespace
 
 namespace routinetemporaries {
