@@ -12,9 +12,11 @@
 #include "engine/routines/Wait.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
+#include "engine/util/LogExcerpt.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "world/pickups/CollectionManager.h"
 
+#include <functional>
 #include <unordered_set>
 
 namespace game {
@@ -89,7 +91,8 @@ void GamePersistence::LoadGame() {
 
 std::shared_ptr<game::GameData> GamePersistence::ReadSave() const {
     const std::string text = Preferences::GetString(kGameDataKey);
-    engine::Log::Info("PLAYER PREFS FILE: " + text);
+    // A save may run to megabytes; the log gets its start and its length.
+    engine::Log::Info("PLAYER PREFS FILE: " + engine::LogExcerpt(text));
     if (!text.empty()) {
         auto json = nlohmann::json::parse(text, nullptr, false);
         if (json.is_object()) {
@@ -118,12 +121,15 @@ void GamePersistence::MergeFlags(game::PlayerData& server) {
     const bool lastConnected = ReadBool(Preferences::GetString(kLastConnectedKey));
     engine::SharedList<GameFlagData>& local = _gameData->GameFlagDatas;
     if (!server.playerId.empty() && !server.gameFlags.empty()) {
-        // After a failed server save the device's flags are newer; otherwise the server's win.
+        // Unless the server holds the stored save, the device's flags are newer and win.
         if (lastConnected || local.empty()) {
             AppendMissing(server.gameFlags, local);
             _gameData->GameFlagDatas = server.gameFlags;
+            Preferences::SetString(kLastConnectedKey, "true");
+        } else {
+            // The server still holds its older copy until a save of these flags is uploaded.
+            Preferences::SetString(kLastConnectedKey, "false");
         }
-        Preferences::SetString(kLastConnectedKey, "true");
     } else if (!server.gameFlags.empty() && !local.empty()) {
         server.gameFlags = local;
         Preferences::SetString(kLastConnectedKey, "false");
@@ -175,13 +181,27 @@ void GamePersistence::SaveGame() { Save(Durability::Background); }
 void GamePersistence::Save(Durability durability) {
     if (!_bound) return;
     std::string text = engine::ToJson(*_gameData);
+    const bool newSave = CountSave(text);
     SavingData.Raise();
     Preferences::SetString(kGameDataKey, text);
+    // The server does not hold a new save until its own upload succeeds, and a launch that
+    // follows a crash before then must keep it. A store without the key reads as "false".
+    if (newSave && Preferences::HasKey(kLastConnectedKey)) Preferences::SetString(kLastConnectedKey, "false");
     if (durability == Durability::OnDisk) {
         Preferences::Save();
     } else {
         Preferences::SaveInBackground();
     }
+}
+
+bool GamePersistence::CountSave(const std::string& text) {
+    // Quitting saves twice, and focus loss and pause often come together: the same text
+    // again is no newer than the save whose upload is on its way.
+    const std::pair<size_t, size_t> fingerprint{text.size(), std::hash<std::string>{}(text)};
+    if (_lastSave == fingerprint) return false;
+    _lastSave = fingerprint;
+    ++*_saves;
+    return true;
 }
 
 void GamePersistence::SaveGameAndPosition(SceneTransitionTrigger* door) {

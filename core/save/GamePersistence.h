@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -26,7 +28,8 @@ class GamePersistence : public Singleton<GamePersistence> {
 public:
     /// The preference key of the save text.
     static constexpr const char* kGameDataKey = "GameData";
-    /// The preference key whose "true"/"false" says whether the last server save succeeded.
+    /// The preference key whose "true" says that the server holds the stored save, so its
+    /// flags win the next launch's merge; "false" (or no key) lets the device's flags win.
     static constexpr const char* kLastConnectedKey = "LastConnectedToServer";
     /// Where a save text that could not be read is kept (".1", ".2", ... after the first).
     static constexpr const char* kUnreadableKey = "GameData.unreadable";
@@ -41,11 +44,17 @@ public:
     game::GameData& GameData() { return *_gameData; }
     /// True once the first bind has completed.
     bool Bound() const { return _bound; }
+    /// How many different saves this run has made (a save whose text equals the one before it
+    /// is the same save), counted before SavingData is raised. Shared, so an upload that
+    /// finishes after the game has gone can still tell whether its save is the newest.
+    std::shared_ptr<const uint64_t> Saves() const { return _saves; }
 
     /// Loads, merges and binds the save; ignored once bound or while a bind is under way.
     void LoadGame();
-    /// Stores the whole save when bound; otherwise does nothing. The disk write happens in
-    /// the background (doors, the back button): a crash can lose this save, never the file.
+    /// Stores the whole save when bound, with "LastConnectedToServer" "false" in the same
+    /// write unless the text is the same as the last save's (the upload of this save sets it
+    /// "true" once it succeeds); otherwise does nothing. The disk write happens in the
+    /// background (doors, the back button): a crash can lose this save, never the file.
     void SaveGame();
     /// Saves when a door starts the transition (door not null).
     void SaveGameAndPosition(SceneTransitionTrigger* door);
@@ -86,8 +95,13 @@ private:
     void MergeFlags(PlayerData& server);
     void MergeLook(const PlayerData& server);
     static void KeepUnreadable(const std::string& text, const std::string& problem);
+    /// Counts the save when its text differs from the last one's; true when it does.
+    bool CountSave(const std::string& text);
 
     std::shared_ptr<game::GameData> _gameData = std::make_shared<game::GameData>();
+    std::shared_ptr<uint64_t> _saves = std::make_shared<uint64_t>(0);
+    /// The last save's text, by length and hash: keeping a copy would double a large save.
+    std::optional<std::pair<size_t, size_t>> _lastSave;
     int32_t _dataVersion = 0;
     bool _bound = false;
     bool _binding = false;

@@ -22,6 +22,7 @@
 #include "engine/services/GameServicesSignIn.h"
 #include "engine/services/ServicesLayer.h"
 #include "engine/util/Base64.h"
+#include "engine/util/LogExcerpt.h"
 #include "engine/util/PercentEncoding.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ const ApiEnvironment& GameServerDataController::Api() const {
 
 void GameServerDataController::SetEnv(Env environment) {
     _currentEnvironment = environment;
-    Log::Info("GAME SERVER - {} environment at {}", engine::EnumName(environment), Api().Url);
+    Log::Info("GAME SERVER - {} environment at {}", engine::EnumName(environment), Http::UrlForLog(Api().Url));
 }
 
 void GameServerDataController::Awake() {
@@ -170,7 +171,7 @@ engine::Routine GameServerDataController::FetchRoutine() {
     const engine::HttpResult& result = request->Result();
     if (result.success) {
         Log::Info("GAME SERVER - Account Fetch Success");
-        TakeAccount(result.body);
+        co_await TakeAccount(request);
         PlayerBound.Raise();
         co_return;
     }
@@ -182,7 +183,7 @@ engine::Routine GameServerDataController::FetchRoutine() {
         CreateAccount();
         co_return;
     }
-    if (result.statusCode == 401) Log::Info("GAME SERVER - Account Fetch ERROR: " + request->Url());
+    if (result.statusCode == 401) Log::Info("GAME SERVER - Account Fetch ERROR: " + Http::UrlForLog(request->Url()));
     PlayerBound.Raise();
 }
 
@@ -198,26 +199,25 @@ engine::Routine GameServerDataController::CreateRoutine() {
     const engine::HttpResult& result = request->Result();
     if (result.success) {
         Log::Info("GAME SERVER - CREATE ACCOUNT SUCCESS");
-        TakeAccount(result.body);
+        co_await TakeAccount(request);
     } else {
         Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
     }
     PlayerBound.Raise();
 }
 
-bool GameServerDataController::TakeAccount(const std::string& body) {
-    game::PlayerData account;
-    std::string problem;
-    if (!ServerReply::Read(body, account, false, problem)) {
-        Log::Error("GAME SERVER - Account Fetch ERROR: " + problem);
-        return false;
+engine::Routine GameServerDataController::TakeAccount(std::shared_ptr<const engine::HttpOperation> reply) {
+    auto reading = ServerReply::ReadLater<game::PlayerData>(std::move(reply), false);
+    co_await reading->task;
+    if (!reading->ok) {
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + reading->problem);
+        co_return;
     }
-    _playerData = std::move(account);
+    _playerData = std::move(reading->value);
     // A record without a player is no account: neither post runs, and a save upload over it
     // would wipe the server's flags and currency.
     _accountReceived = !_playerData.playerId.empty();
     if (!_accountReceived) Log::Warn("GAME SERVER - The account record holds no playerId; nothing is uploaded in this launch");
-    return true;
 }
 
 // ---- requests ----
@@ -346,14 +346,13 @@ engine::Routine GameServerDataController::PostToAccount() {
     Log::Info("Adding {} {} to the server", uploads.size(), Post::kPlural);
     auto request = Http::Send(CreatePostJsonRequest(PlayerPath() + Post::kEndpoint, engine::ToJson(uploads)));
     co_await request;
-    const engine::HttpResult& result = request->Result();
-    std::vector<std::shared_ptr<typename Post::Stored>> stored;
-    std::string problem = result.error;
-    if (!result.success || !ServerReply::Read(result.body, stored, true, problem)) {
-        Log::Error(std::string(Post::kErrorPrefix) + problem);
+    auto reading = ServerReply::ReadLater<std::vector<std::shared_ptr<typename Post::Stored>>>(request, true);
+    co_await reading->task;
+    if (!reading->ok) {
+        Log::Error(std::string(Post::kErrorPrefix) + reading->problem);
         co_return;
     }
-    for (const auto& returned : stored) {
+    for (const auto& returned : reading->value) {
         if (!returned) continue;
         if (!account.Find(named(returned->name))) account.Add(returned);
         auto queued = std::find_if(queue.begin(), queue.end(),
@@ -379,7 +378,7 @@ void GameServerDataController::SaveDataToServer() {
         Log::Warn("GAME SERVER - Not uploading the save: the account could not be fetched in this launch");
         return;
     }
-    UploadSave(save->GameData());
+    UploadSave(save->GameData(), save->Saves());
 }
 
 void GameServerDataController::RecordUpload(const std::string& playerId, bool succeeded) {
@@ -387,9 +386,12 @@ void GameServerDataController::RecordUpload(const std::string& playerId, bool su
     // the wiped store must stay wiped.
     if (Preferences::GetString(kPlayerIdKey) != playerId) return;
     Preferences::SetString(GamePersistence::kLastConnectedKey, succeeded ? "true" : "false");
+    // On disk at once: a device put away and killed later must not let its flags beat a
+    // newer upload made elsewhere.
+    if (succeeded) Preferences::Save();
 }
 
-void GameServerDataController::UploadSave(GameData& save) {
+void GameServerDataController::UploadSave(GameData& save, std::shared_ptr<const uint64_t> saves) {
     _playerData.equippedItems =
         save.PlayerCustomizationData ? save.PlayerCustomizationData->equippedItems : std::vector<std::string>();
     _playerData.gameFlags = save.GameFlagDatas;
@@ -412,15 +414,18 @@ void GameServerDataController::UploadSave(GameData& save) {
     _playerData.currency.purchasedContent = std::move(owned);
 
     std::string json = engine::ToJson(SaveDataUpload(_playerData));
-    Log::Info("GAME SERVER - UPDATE FLAGS DATA " + json);
+    Log::Info("GAME SERVER - UPDATE FLAGS DATA " + engine::LogExcerpt(json));
     // A callback rather than a routine: at quit the routines are stopped, and an upload that
-    // the quit grace cuts short must still leave "false" behind.
+    // finishes within the quit grace must still be recorded.
+    const uint64_t thisSave = *saves;
     Http::Send(CreatePutRequest(PlayerPath(), std::move(json)))
-        ->OnComplete([playerId = _playerId](const engine::HttpOperation& operation) {
+        ->OnComplete([playerId = _playerId, saves = std::move(saves), thisSave](const engine::HttpOperation& operation) {
             const engine::HttpResult& result = operation.Result();
-            RecordUpload(playerId, result.success);
+            // Only the newest save's upload speaks for what is stored: an older one finishing
+            // late must not report a newer save as held by the server.
+            if (*saves == thisSave) RecordUpload(playerId, result.success);
             if (result.success) {
-                Log::Info("GAME SERVER - Player Data Saved " + result.body);
+                Log::Info("GAME SERVER - Player Data Saved " + engine::LogExcerpt(result.body));
             } else {
                 Log::Error("GAME SERVER - ERROR: " + result.error);
             }

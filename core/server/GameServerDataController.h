@@ -7,10 +7,12 @@
 #include "core/singletons/Singleton.h"
 #include "engine/events/Event.h"
 #include "engine/events/Subscription.h"
+#include "engine/net/HttpOperation.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/routines/Routine.h"
 #include "progression/quests/QuestData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,9 +77,11 @@ public:
     /// Posts the queued quest records the server lacks; the reply's ids go back into them.
     void AddQuestsToAccount();
     /// Uploads the save (PUT) unless on the start-up scene, before the bind or without a
-    /// player id. After a failed account step in this launch (or a record without a player)
-    /// nothing is sent and "LastConnectedToServer" becomes "false", so the server's currency
-    /// is never overwritten with an empty record.
+    /// player id. "LastConnectedToServer" becomes "true" (on disk at once) only when the PUT
+    /// of the newest save succeeds, "false" when it fails; answers to older saves change
+    /// nothing. After a failed account step in this launch (or a record without a player)
+    /// nothing is sent and the key becomes "false", so the server's currency is never
+    /// overwritten with an empty record.
     void SaveDataToServer();
 
     template <class F>
@@ -109,12 +113,13 @@ private:
     struct QuestPost;
     engine::Routine PushFlagsToServer();
     engine::Routine PushQuestsToServer();
-    void UploadSave(GameData& save);
-    /// Stores the outcome of a save upload under "LastConnectedToServer".
+    /// PUTs the save; saves is its run's save count, as it stood at this save.
+    void UploadSave(GameData& save, std::shared_ptr<const uint64_t> saves);
+    /// Stores the outcome of the newest save's upload under "LastConnectedToServer".
     static void RecordUpload(const std::string& playerId, bool succeeded);
-    /// Reads a reply as the account record; logs and leaves the record as it was when it is
-    /// not one.
-    bool TakeAccount(const std::string& body);
+    /// Reads a reply as the account record (a large one off the main thread); logs and leaves
+    /// the record as it was when it is not one.
+    engine::Routine TakeAccount(std::shared_ptr<const engine::HttpOperation> reply);
 
     std::string Url(std::string_view endpoint) const;
     engine::HttpRequest CreatePostJsonRequest(std::string_view endpoint, std::string json) const;

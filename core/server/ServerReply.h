@@ -1,15 +1,33 @@
 #pragma once
 
+#include "engine/net/HttpOperation.h"
+#include "engine/routines/WorkerTask.h"
 #include "engine/serialization/FieldCodec.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace game {
 
+/// A reply being read into a record. Await task, then look at ok, value and problem.
+template <class T>
+struct ServerReplyReading {
+    T value{};
+    bool ok = false;
+    std::string problem;
+    /// Last, so it goes first: the work writes into the members above until it is joined.
+    std::shared_ptr<engine::WorkerTask> task;
+};
+
 /// Reads the game server's replies into records.
 struct ServerReply {
+    /// Replies up to this size are read at once; larger ones (the account record mirrors the
+    /// whole save) would hold up a frame, so a worker reads them.
+    static constexpr size_t kReadAtOnceBytes = 256 * 1024;
+
     /// Reads a reply as one record (a JSON object) or a list of records (a JSON array). A
     /// reply that is not JSON of that shape, or has a field of the wrong kind, is not taken:
     /// false, with what was wrong in problem (the fields are logged as they are read).
@@ -32,6 +50,26 @@ struct ServerReply {
             return false;
         }
         return true;
+    }
+
+    /// Read as above, from a completed request's body: at once when it is small, else on a
+    /// worker thread while the frames go on. A failed request is not read: its error is the
+    /// problem.
+    template <class T>
+    static std::shared_ptr<ServerReplyReading<T>> ReadLater(std::shared_ptr<const engine::HttpOperation> reply,
+                                                            bool asList) {
+        auto reading = std::make_shared<ServerReplyReading<T>>();
+        if (!reply->Result().success) {
+            reading->problem = reply->Result().error;
+            reading->task = engine::WorkerTask::RunNow({});
+            return reading;
+        }
+        const bool large = reply->Result().body.size() > kReadAtOnceBytes;
+        auto work = [into = reading.get(), reply = std::move(reply), asList] {
+            into->ok = Read(reply->Result().body, into->value, asList, into->problem);
+        };
+        reading->task = large ? engine::WorkerTask::Start(std::move(work)) : engine::WorkerTask::RunNow(std::move(work));
+        return reading;
     }
 };
 

@@ -44,4 +44,12 @@ double HttpSettings::RequestTimeout(double requested) const {
 
 double HttpSettings::QuitGrace() const { return Checked(quitGraceSeconds, kDefaultQuitGrace, "quitGraceSeconds"); }
 
+int64_t HttpSettings::MaxReplyBytes() const {
+    if (maxReplyBytes > 0) return maxReplyBytes;
+    Log::Error("HTTP setting maxReplyBytes is {}; using {} bytes", maxReplyBytes, kDefaultMaxReplyBytes);
+    return kDefaultMaxReplyBytes;
+}
+
+std::string Http::UrlForLog(const std::string& url) { return detail::UrlForLog(url); }
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <mutex>
@@ -44,6 +45,19 @@ std::optional<std::string> Problem(const nlohmann::ordered_json& json) {
     return std::nullopt;
 }
 
+// The text values of an object, and the names and kinds of the others.
+nlohmann::ordered_json TextValues(const nlohmann::ordered_json& json, std::string& dropped) {
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) {
+            kept[key] = value;
+        } else {
+            dropped += (dropped.empty() ? "'" : ", '") + key + "' (" + value.type_name() + ")";
+        }
+    }
+    return kept;
+}
+
 // The first of prefs.json.corrupt, prefs.json.corrupt.1, ... that is free, so no earlier
 // copy is ever replaced.
 std::filesystem::path FreeCorruptPath(const std::filesystem::path& file) {
@@ -73,6 +87,31 @@ void MoveAside(const std::filesystem::path& file, const std::string& problem) {
                file.string(), problem, aside.string());
 }
 
+// Writes the values through the writer, before returning.
+void WriteNow(const std::filesystem::path& file, nlohmann::ordered_json values);
+
+// A store of texts with a few values of another kind: the original goes aside whole and the
+// file is rewritten at once with every text value, so a crash before the next save still
+// finds them.
+nlohmann::ordered_json KeepTextValues(const std::filesystem::path& file, const nlohmann::ordered_json& json) {
+    std::string dropped;
+    nlohmann::ordered_json kept = TextValues(json, dropped);
+    std::filesystem::path aside = FreeCorruptPath(file);
+    std::error_code error;
+    std::filesystem::copy_file(file, aside, error);
+    if (error) {
+        Log::Error("The preferences file '{}' holds values that are not text ({}) and could not be copied aside to "
+                   "'{}': {}; keeping its {} text values in memory, the file stays as it is until the next save",
+                   file.string(), dropped, aside.string(), error.message(), kept.size());
+        return kept;
+    }
+    WriteNow(file, kept);
+    Log::Error("The preferences file '{}' holds values that are not text; dropped {}, kept its {} text values and "
+               "the original as '{}'",
+               file.string(), dropped, kept.size(), aside.string());
+    return kept;
+}
+
 nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nlohmann::ordered_json::object();
@@ -84,7 +123,11 @@ nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     auto json = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-    if (auto problem = Problem(json)) {
+    auto problem = Problem(json);
+    if (problem && json.is_object() && std::any_of(json.begin(), json.end(), [](const auto& v) { return v.is_string(); })) {
+        return KeepTextValues(file, json);
+    }
+    if (problem) {
         MoveAside(file, *problem);
         return nlohmann::ordered_json::object();
     }
@@ -163,6 +206,13 @@ void Preferences::DeleteAll() {
 }
 
 namespace {
+
+void WriteNow(const std::filesystem::path& file, nlohmann::ordered_json values) {
+    // Called while the store is read, its lock held.
+    const uint64_t sequence = ++TheStore().sequence;
+    detail::PreferencesWriter::Instance().Submit({sequence, file, std::move(values)});
+    detail::PreferencesWriter::Instance().WaitFor(sequence);
+}
 
 // The whole store as it is now, for the writer; 0 when there is nothing to write.
 uint64_t HandToWriter() {

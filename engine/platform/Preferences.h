@@ -16,7 +16,9 @@ namespace engine {
 /// until its snapshot is on disk; SaveInBackground does not. The store is read lazily on
 /// first access from the data directory of that moment. A store file that cannot be read as
 /// an object of strings is moved aside as prefs.json.corrupt (.corrupt.1, .corrupt.2, ...
-/// when earlier copies exist), logged, and the store starts empty.
+/// when earlier copies exist) and logged: an object with some text values keeps those (the
+/// file is rewritten with them at once, the dropped keys are logged); any other starts the
+/// store empty.
 ///
 /// Threads: the calls are main-thread calls, serialised by a mutex all the same, because
 /// quitting may save from a signal-driven path; only the writer touches the disk.

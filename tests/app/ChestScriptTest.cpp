@@ -43,5 +43,16 @@ TEST_F(ChestScriptTest, TheTestZoneChestPaysItsCoinsOnceAndStaysOpenAfterARestar
     EXPECT_EQ(SavedFlags()["Coins"], "10");
 }
 
+TEST_F(ChestScriptTest, AChestOpenedInAnEarlierLaunchIsOpenWhenTheGameStartsInItsZone) {
+    ASSERT_EQ(Launch("TestZone", "chest_open.txt"), 0);
+    ASSERT_EQ(SavedFlags()["Coins"], "10");
+
+    // The chest starts before the save is bound in such a launch; the bind opens it.
+    ASSERT_EQ(Launch("TestZone", "chest_look.txt"), 0);
+    EXPECT_TRUE(openAtQuit);
+    EXPECT_FALSE(offeredAtQuit) << "an open chest is not offered";
+    EXPECT_EQ(SavedFlags()["Coins"], "10");
+}
+
 }  // namespace
 }  // namespace app

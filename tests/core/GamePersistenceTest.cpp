@@ -138,14 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MergeCase{"FirstLaunchOffline", "", {}, std::nullopt, std::nullopt, {"Coins=0", "IntroSeen=False"}, std::nullopt,
                   false},
+        // The server still holds its older copy, so the key stays "false" until an upload.
         MergeCase{"AfterAFailedUploadTheDeviceWins", "p1", kServer, kLocal, "false",
-                  {"Coins=120", "IntroSeen=True", "ContainerOpenTimestamps={\"InstanceID\":\"c\",\"Data\":1}"}, "true",
+                  {"Coins=120", "IntroSeen=True", "ContainerOpenTimestamps={\"InstanceID\":\"c\",\"Data\":1}"}, "false",
                   false},
         MergeCase{"AfterAGoodUploadTheServerWinsAndLocalOnlyRecordsStay", "p1", kServer, kLocal, "true",
                   {"Coins=500", "IntroSeen=True", "ContainerOpenTimestamps={\"InstanceID\":\"c\",\"Data\":1}"}, "true",
                   true},
         MergeCase{"AMissingKeyCountsAsAFailedUpload", "p1", kServer, kLocal, std::nullopt,
-                  {"Coins=120", "IntroSeen=True", "ContainerOpenTimestamps={\"InstanceID\":\"c\",\"Data\":1}"}, "true",
+                  {"Coins=120", "IntroSeen=True", "ContainerOpenTimestamps={\"InstanceID\":\"c\",\"Data\":1}"}, "false",
                   false},
         MergeCase{"AnEmptyLocalListTakesTheServersWhateverTheKey", "p1", kServer, Flags{}, "false",
                   {"Coins=500", "IntroSeen=False"}, "true", true},
@@ -154,6 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"ServerFlagsWithoutAPlayerIdTakeTheLocalList", "", kServer, Flags{{"Coins", "120"}}, "true",
                   {"Coins=120", "IntroSeen=False"}, "false", true}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(GamePersistenceTest, ALargeSaveIsLoggedByItsStartAndItsLength) {
+    StoreLocalSave({{"Coins", "120"}, {"IntroSeen", std::string(300'000, 'x')}});
+    const size_t length = Preferences::GetString(GamePersistence::kGameDataKey).size();
+    LogCapture log;
+    Launch();
+    std::vector<std::string> lines = log.Texts();
+    std::erase_if(lines, [](const std::string& t) { return !t.starts_with("PLAYER PREFS FILE: "); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(lines[0].size(), 2100u);
+    EXPECT_TRUE(lines[0].starts_with(R"(PLAYER PREFS FILE: {"Version":3,"GameFlagDatas":[)")) << lines[0].substr(0, 80);
+    EXPECT_TRUE(lines[0].ends_with("... (" + std::to_string(length) + " bytes in all)")) << lines[0].substr(2000);
+}
+
+TEST_F(GamePersistenceTest, AStoreWithOneValueOfAnotherKindKeepsTheSave) {
+    StoreLocalSave({{"Coins", "120"}, {"IntroSeen", "True"}});
+    nlohmann::ordered_json file = {{GamePersistence::kGameDataKey, Preferences::GetString(GamePersistence::kGameDataKey)},
+                                   {GamePersistence::kLastConnectedKey, true}};
+    std::ofstream(Preferences::FilePath()) << file.dump();
+    Preferences::Reload();
+    LogCapture log;
+    Launch();
+    EXPECT_FALSE(log.Contains("=========== RESETING DATA ============="));
+    EXPECT_TRUE(log.Contains("dropped 'LastConnectedToServer' (boolean)", spdlog::level::err));
+    EXPECT_EQ(coins->Value(), 120);
+    EXPECT_TRUE(introSeen->Value());
+}
 
 TEST_F(GamePersistenceTest, WhenTheServerWinsItsRecordObjectsAreTheOnesBound) {
     Preferences::SetString(GamePersistence::kLastConnectedKey, "true");

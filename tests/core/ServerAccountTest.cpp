@@ -1,4 +1,5 @@
 #include "core/server/GameServerDataController.h"
+#include "core/server/ServerReply.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
@@ -215,6 +216,66 @@ TEST_F(ServerAccountTest, A401LogsTheUrlButNeverTheKey) {
     Launch();
     EXPECT_TRUE(log.Contains(std::string("GAME SERVER - Account Fetch ERROR: ") + server.Url(kEncodedTarget), spdlog::level::info));
     EXPECT_FALSE(log.Contains(kClientKey));
+}
+
+struct SecretUrlCase {
+    std::string name;
+    std::string userInfo;
+    std::string suffix;
+};
+
+void PrintTo(const SecretUrlCase& c, std::ostream* os) { *os << c.name; }
+
+class SecretUrlTest : public ServerAccountTest, public ::testing::WithParamInterface<SecretUrlCase> {};
+
+TEST_P(SecretUrlTest, TheServerUrlIsLoggedAsSchemeHostAndPathOnly) {
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    ScopedEnv withSecrets("PRANKELS_SERVER_URL", "http://" + GetParam().userInfo + host + "/api" + GetParam().suffix);
+    StorePlayerId(kPlayerId);
+    server.Get(kPlayerPath, LocalHttpServer::Reply(401, ""));
+    LogCapture log;
+    Launch();
+    EXPECT_TRUE(log.Contains("GAME SERVER - DEVELOPMENT environment at http://" + host + "/api"));
+    for (const auto& text : log.Texts()) EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, SecretUrlTest,
+                         ::testing::Values(SecretUrlCase{"UserInfo", "player:secret@", ""},
+                                           SecretUrlCase{"QueryAndFragment", "", "?sig=secret#secret"}),
+                         [](const auto& info) { return info.param.name; });
+
+/// An account of many flags, as the server mirrors a large save.
+std::string LargeAccount(int flags) {
+    nlohmann::json account = {{"playerId", kPlayerId}, {"gameFlags", nlohmann::json::array()}};
+    for (int i = 0; i < flags; ++i) {
+        account["gameFlags"].push_back({{"_id", "f" + std::to_string(i)}, {"name", "Flag" + std::to_string(i)}, {"value", "1"}});
+    }
+    return account.dump();
+}
+
+TEST_F(ServerAccountTest, AnAccountReplyOverTheSizeLimitFailsTheFetchClearly) {
+    Http::Settings().maxReplyBytes = 4096;
+    StorePlayerId(kPlayerId);
+    server.Get(kPlayerPath, LocalHttpServer::Reply(200, LargeAccount(200)));
+    LogCapture log;
+    GameServerDataController& client = Launch();
+    EXPECT_EQ(boundFrames.size(), 1u);
+    EXPECT_FALSE(client.AccountReceived());
+    EXPECT_EQ(client.PlayerData().gameFlags.size(), 0u);
+    EXPECT_TRUE(log.Contains("GAME SERVER - Account Fetch ERROR: the reply is larger than the limit of 4096 bytes",
+                             spdlog::level::err));
+}
+
+TEST_F(ServerAccountTest, ALargeAccountReplyIsTakenWhole) {
+    const std::string reply = LargeAccount(20'000);
+    ASSERT_GT(reply.size(), ServerReply::kReadAtOnceBytes) << "read off the main thread";
+    StorePlayerId(kPlayerId);
+    server.Get(kPlayerPath, LocalHttpServer::Reply(200, reply));
+    GameServerDataController& client = Launch();
+    EXPECT_EQ(boundFrames.size(), 1u);
+    EXPECT_TRUE(client.AccountReceived());
+    ASSERT_EQ(client.PlayerData().gameFlags.size(), 20'000u);
+    EXPECT_EQ(client.PlayerData().gameFlags[19'999]->name, "Flag19999");
 }
 
 TEST_F(ServerAccountTest, TheProductionEnvironmentTakesTheOverridesAndSetEnvSwitchesLaterRequests) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace engine;
 using testsupport::LocalHttpServer;
 using testsupport::ScopedEnv;
@@ -241,6 +243,78 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, UploadOutcomeTest,
                                            // Readable, but an account record without a player is no account.
                                            OutcomeCase{"ARecordWithoutAPlayer", 200, 200, 0, R"({"currency":{"coins":0}})"}),
                          [](const auto& info) { return info.param.name; });
+
+struct NewerSaveCase {
+    std::string name;
+    /// The newer save's upload answers with this; 0: the newer save is made on the start-up
+    /// screen and uploads nothing.
+    int newerStatus;
+    std::string expected;
+};
+
+void PrintTo(const NewerSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class NewerSaveTest : public ServerUploadTest, public ::testing::WithParamInterface<NewerSaveCase> {};
+
+TEST_P(NewerSaveTest, AnOlderUploadFinishingLateNeverSpeaksForANewerSave) {
+    const NewerSaveCase& c = GetParam();
+    Launch();
+    // The older save (Coins 12) is held until the newer one (Coins 13) has had its answer.
+    auto held = server.Held(LocalHttpServer::Reply(200, "{}"));
+    server.Put(kPlayerPath, [held, status = c.newerStatus](const httplib::Request& request, httplib::Response& response) {
+        if (request.body.find(R"("name":"Coins","value":"13")") == std::string::npos) return held(request, response);
+        response.status = status;
+    });
+    LogCapture log;
+    auto answers = [&log] { return log.Count("GAME SERVER - Player Data Saved ") + log.Count("GAME SERVER - ERROR: "); };
+    Preferences::SetString(GamePersistence::kLastConnectedKey, "true");
+    Persistence().SaveGame();
+    ASSERT_TRUE(StepUntil([this] { return Puts() == 1; }));
+
+    coins->Set(13);
+    if (c.newerStatus == 0) {
+        SceneManager::Instance().DontDestroyOnLoad(Persistence().gameObject());
+        ASSERT_TRUE(Engine().scenes().LoadSceneNow("Meadow"));  // build index 0
+    }
+    Persistence().SaveGame();
+    EXPECT_EQ(LastConnected(), "false") << "the newer save itself says the server lacks it";
+    if (c.newerStatus != 0) ASSERT_TRUE(StepUntil([&] { return answers() == 1; }));
+
+    server.Release();
+    ASSERT_TRUE(StepUntil([&] { return answers() == (c.newerStatus != 0 ? 2u : 1u); }));
+    EXPECT_EQ(LastConnected(), c.expected);
+    EXPECT_EQ(StoredOnDisk(GamePersistence::kLastConnectedKey), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, NewerSaveTest,
+                         ::testing::Values(NewerSaveCase{"NewerUploaded", 200, "true"},
+                                           NewerSaveCase{"NewerRefused", 500, "false"},
+                                           NewerSaveCase{"NewerMadeOnTheStartupScreen", 0, "false"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ServerUploadTest, ASaveMarksTheServerCopyStaleInTheSameWriteAsItsText) {
+    Launch();
+    Preferences::SetString(GamePersistence::kLastConnectedKey, "true");
+    Preferences::Save();
+    server.Put(kPlayerPath, server.Hang());
+    coins->Set(130);
+    Persistence().SaveGame();
+    Preferences::Flush();  // the door's and the back button's saves reach the disk in the background
+    // What a process killed while the upload is on its way leaves on disk.
+    std::ifstream file(Preferences::FilePath());
+    const nlohmann::json disk = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(disk.is_object());
+    EXPECT_NE(disk.value(GamePersistence::kGameDataKey, "").find(R"("name":"Coins","value":"130")"), std::string::npos);
+    EXPECT_EQ(disk.value(GamePersistence::kLastConnectedKey, ""), "false");
+}
+
+TEST_F(ServerUploadTest, AGoodUploadIsOnDiskAtOnce) {
+    Launch();
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return LastConnected() == "true"; }));
+    Preferences::Reload();  // what a process killed now would leave
+    EXPECT_EQ(LastConnected(), "true");
+}
 
 TEST_F(ServerUploadTest, AnUploadStillInFlightWhenTheQuitGraceEndsLeavesFalse) {
     Launch();

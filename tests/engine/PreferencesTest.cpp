@@ -172,6 +172,28 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, PreferencesCorruptFileTest,
                                            BadFile{"NestedValue", "{\"a\": {\"b\": \"1\"}}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PreferencesTest, AValueOfAnotherKindIsDroppedAloneAndTheTextValuesAreWrittenBackAtOnce) {
+    const std::string original =
+        R"({"GameData": "{\"Version\":3}", "LastConnectedToServer": true, "PlayerID": "cGxheWVy", "Tries": 3})";
+    WriteFile(File(), original);
+    engine::LogCapture log;
+
+    EXPECT_EQ(Preferences::GetString("GameData"), "{\"Version\":3}");
+    EXPECT_EQ(Preferences::GetString("PlayerID"), "cGxheWVy");
+    EXPECT_FALSE(Preferences::HasKey("LastConnectedToServer"));
+    EXPECT_FALSE(Preferences::HasKey("Tries"));
+
+    const fs::path aside = _dir.Path() / "prefs.json.corrupt";
+    EXPECT_EQ(ReadFile(aside), original);
+    EXPECT_TRUE(log.Contains("dropped 'LastConnectedToServer' (boolean), 'Tries' (number), kept its 2 text values",
+                             spdlog::level::err));
+    EXPECT_TRUE(log.Contains(aside.string(), spdlog::level::err));
+    // Already on disk: a crash before the next save must not lose them.
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("GameData"), "{\"Version\":3}");
+    EXPECT_EQ(FileNames(_dir.Path()), (std::vector<std::string>{"prefs.json", "prefs.json.corrupt"}));
+}
+
 TEST_F(PreferencesTest, EarlierCorruptCopiesAreNeverOverwritten) {
     for (std::string text : {"first bad", "second bad", "third bad"}) {
         WriteFile(File(), text);

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -66,6 +67,35 @@ LocalHttpServer::Handler LocalHttpServer::Hang() {
     };
 }
 
+LocalHttpServer::Handler LocalHttpServer::Held(Handler then) {
+    return [this, then = std::move(then)](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::unique_lock lock(_mutex);
+            const uint64_t heldAt = _releases;
+            _released.wait_for(lock, std::chrono::seconds(30), [&] { return _stopping || _releases > heldAt; });
+        }
+        then(request, response);
+    };
+}
+
+void LocalHttpServer::Release() {
+    {
+        std::lock_guard lock(_mutex);
+        ++_releases;
+    }
+    _released.notify_all();
+}
+
+bool LocalHttpServer::WaitForRequests(const std::string& method, const std::string& path, size_t count,
+                                      std::chrono::seconds limit) const {
+    std::unique_lock lock(_mutex);
+    return _arrived.wait_for(lock, limit, [&] {
+        return static_cast<size_t>(std::count_if(_requests.begin(), _requests.end(), [&](const ReceivedRequest& r) {
+                   return r.method == method && r.path == path;
+               })) >= count;
+    });
+}
+
 void LocalHttpServer::Dispatch(const httplib::Request& request, httplib::Response& response) {
     Handler handler;
     {
@@ -74,6 +104,7 @@ void LocalHttpServer::Dispatch(const httplib::Request& request, httplib::Respons
         auto it = _routes.find({request.method, request.path});
         if (it != _routes.end()) handler = it->second;
     }
+    _arrived.notify_all();
     if (handler) {
         handler(request, response);
     } else {

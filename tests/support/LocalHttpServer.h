@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -54,6 +56,16 @@ public:
     static Handler Reply(int status, std::string body, std::string contentType = "application/json");
     /// A handler that answers only once the server stops: a server that never replies.
     Handler Hang();
+    /// A handler that holds each request until Release() (or the server's stop), then answers
+    /// as then does.
+    Handler Held(Handler then);
+    /// Lets every request held so far go on.
+    void Release();
+    /// Blocks the calling thread until count requests of the method to the path have
+    /// arrived, for at most the limit; true when they did. For a test whose game runs in
+    /// another process, so that no frames are stepped while it waits.
+    bool WaitForRequests(const std::string& method, const std::string& path, size_t count,
+                         std::chrono::seconds limit = std::chrono::seconds(60)) const;
 
     std::vector<ReceivedRequest> Requests() const;
     /// The requests to a path, in arrival order.
@@ -67,7 +79,9 @@ private:
     std::thread _thread;
     mutable std::mutex _mutex;
     std::condition_variable _released;
+    mutable std::condition_variable _arrived;
     bool _stopping = false;
+    uint64_t _releases = 0;
     std::map<std::pair<std::string, std::string>, Handler> _routes;
     std::vector<ReceivedRequest> _requests;
 };

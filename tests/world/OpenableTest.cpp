@@ -330,6 +330,15 @@ protected:
         return chest;
     }
     bool Sparkling() const { return sparkles->activeSelf(); }
+    /// Binds the flags again, as a save that holds "GateOpened" with the value does.
+    static void BindOpened(const std::string& value) {
+        engine::SharedList<GameFlagData> records;
+        auto record = std::make_shared<GameFlagData>();
+        record->name = "GateOpened";
+        record->value = value;
+        records.Add(record);
+        FlagManager::Instance->Bind(records);
+    }
 
     GameObject* sparkles = nullptr;
     GameObject* eventSpot = nullptr;
@@ -400,6 +409,37 @@ TEST_F(ChestTest, ASecondTapDuringTheOpeningDoesNothingAndTheRewardIsPaidOncePer
     chest->ChestOpen();  // the open animation's event played again
     EXPECT_EQ(coins->Value(), 25);
     EXPECT_EQ(onOpen, 2);
+}
+
+TEST_F(ChestTest, ASaveBoundAfterTheChestStartedShowsItsStateAndAnOpeningUnderWayPaysNothing) {
+    Chest* chest = MakeChest("Chest", {{"Opened", "GateOpened"}});
+    int raised = 0;
+    auto sub = chest->OnDoorOpened.Subscribe([&] { ++raised; });
+    Step();
+    Enter();
+    chest->Action();  // before the save is bound, the flag reads its default
+    Step();
+    ASSERT_TRUE(Sparkling());
+
+    BindOpened("True");
+    EXPECT_TRUE(chest->IsOpen());
+    EXPECT_TRUE(AnimatedOpen(chest));
+    EXPECT_FALSE(MarkerOf(chest)->Enabled());
+    EXPECT_EQ(MarkerOf(chest)->Fill(), 1.0f);
+    EXPECT_FALSE(Sparkling()) << "the opening under way has ended";
+    EXPECT_FALSE(Offered(chest));
+    EXPECT_EQ(raised, 1);
+    StepSeconds(1);
+    chest->ChestOpen();  // the open animation's hook
+    EXPECT_EQ(coins->Value(), 0) << "it paid in the launch that opened it";
+    EXPECT_EQ(onOpen, 0);
+
+    BindOpened("True");
+    EXPECT_EQ(raised, 1) << "a bind that changes nothing shows nothing";
+    BindOpened("False");
+    EXPECT_FALSE(chest->IsOpen());
+    EXPECT_TRUE(MarkerOf(chest)->Enabled());
+    EXPECT_EQ(MarkerOf(chest)->Fill(), 0.0f);
 }
 
 TEST_F(ChestTest, AChestOpenedByZoneContentPaysNothingAndResetClosesItWithItsRecordKept) {

@@ -41,6 +41,15 @@ void Chest::Action() {
     _chestRoutine = StartRoutine(ChestRoutine());
 }
 
+void Chest::StopOpening() {
+    // Whatever was under way, the saved record says it paid already.
+    _openedFromAction = false;
+    if (!_chestRoutine.IsRunning()) return;
+    StopRoutine(_chestRoutine);
+    ShowEffect(false);
+    if (Player* player = PlayerRef()) player->FinishMove();
+}
+
 void Chest::SetState(bool open) {
     Openable::SetState(open);
     SetMarkerFill(open ? 1.0f : 0.0f);

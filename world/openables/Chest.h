@@ -10,6 +10,7 @@
 #include "world/openables/Openable.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -70,6 +71,9 @@ public:
         m("EventComplete", &Chest::EventComplete);
         m("SetHasEvent", &Chest::SetHasEvent);
     }
+
+protected:
+    void StopOpening() override;
 
 private:
     static constexpr float kArrivalDistance = 0.2f;

@@ -1,5 +1,6 @@
 #include "world/openables/Openable.h"
 
+#include "core/flags/FlagManager.h"
 #include "core/flags/IntGameFlag.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -46,19 +47,51 @@ void Openable::Awake() {
 }
 
 void Openable::OnEnable() {
+    _flagsBound = FlagManager::BindComplete.Subscribe(this, [this] { ApplyOpenedRecord(); });
     if (!_keyRequired || !_keyFlag.Get()) return;
     _keyChanged = _keyFlag->Changed.Subscribe(this, [this] { CheckKey(); });
 }
 
-void Openable::OnDisable() { _keyChanged.Reset(); }
+void Openable::OnDisable() {
+    _keyChanged.Reset();
+    _flagsBound.Reset();
+}
 
 void Openable::Start() {
-    if (OpenedBefore()) {
+    _shownOpened = OpenedBefore();
+    if (_shownOpened) ShowOpenedRecord(true);
+    if (_keyRequired) CheckKey();
+}
+
+void Openable::ApplyOpenedRecord() {
+    // Before the bind the flag reads its default, so an openable that started then showed
+    // it closed; what the save holds decides now.
+    if (!_opened.Get() || OpenedBefore() == _shownOpened) return;
+    _shownOpened = OpenedBefore();
+    ShowOpenedRecord(_shownOpened);
+    if (_keyRequired) CheckKey();
+}
+
+void Openable::ShowOpenedRecord(bool opened) {
+    if (opened) {
+        // Opened in an earlier launch: an opening started before the bind must not pay or
+        // use a key up again.
+        StopOpening();
+        RemoveInteraction();
         SetMarkerFill(1.0f);
         ShowMarker(false);
         SetState(true);
+    } else {
+        SetState(false);
+        ShowMarker(true);
+        SetMarkerFill(0.0f);
     }
-    if (_keyRequired) CheckKey();
+}
+
+void Openable::StopOpening() {
+    if (!_openRoutine.IsRunning()) return;
+    StopRoutine(_openRoutine);
+    if (Player* player = _player.Get()) player->FinishMove();
 }
 
 void Openable::OnTriggerEnter(engine::Collider& other) {
@@ -215,7 +248,10 @@ void Openable::ShowMarker(bool shown) {
 }
 
 void Openable::RecordOpened() {
-    if (BoolGameFlag* opened = _opened.Get()) opened->Set(true);
+    if (BoolGameFlag* opened = _opened.Get()) {
+        opened->Set(true);
+        _shownOpened = true;
+    }
 }
 
 bool Openable::OpenedBefore() const {

@@ -24,7 +24,8 @@ namespace game {
 /// or an int flag (how many), walks the player to its Target, holds while its marker ring
 /// fills and then plays its "Open" animation. Without _requireInteraction it opens as the
 /// player walks in and closes as the player leaves; with it, it takes the action button. An
-/// Opened flag makes it start open in every later visit.
+/// Opened flag makes it start open in every later visit, and when the save is bound after it
+/// started (a launch straight into a zone) it takes the saved state then.
 class Openable : public InteractionBehaviour, public IReset {
 public:
     static constexpr const char* kOpenParameter = "Open";
@@ -103,6 +104,8 @@ protected:
     /// Sets the Opened flag when there is one.
     void RecordOpened();
     bool OpenedBefore() const;
+    /// Ends an opening under way (the walk included) without opening.
+    virtual void StopOpening();
     bool RefusesPlayer() const { return _keyRequired && _locked && !HasKey(); }
 
     game::Player* PlayerRef() const { return _player.Get(); }
@@ -115,6 +118,9 @@ protected:
 
 private:
     engine::Routine OpenRoutine();
+    /// After a bind: shows the Opened flag's state when it differs from the one shown.
+    void ApplyOpenedRecord();
+    void ShowOpenedRecord(bool opened);
 
     bool _keyRequired = false;
     engine::AssetRef<GameFlag> _keyFlag;
@@ -134,6 +140,9 @@ private:
     engine::Ref<engine::Collider> _collider;
     engine::Routine _openRoutine;
     engine::Subscription _keyChanged;
+    engine::Subscription _flagsBound;
+    /// The Opened flag's value as last shown (at start, after an opening or a bind).
+    bool _shownOpened = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/net/internal/CurlTransfer.h"
 
 #include "engine/Log.h"
+#include "engine/net/Http.h"
 #include "engine/util/Invariant.h"
 
 #include <fmt/format.h>
@@ -46,6 +47,26 @@ std::string UrlPathForLog(const std::string& url) {
     return path;
 }
 
+std::string UrlForLog(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string shown = "(bad URL)";
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    char* path = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, 0) == CURLUE_OK) {
+        shown = std::string(scheme) + "://" + host;
+        if (curl_url_get(parsed, CURLUPART_PORT, &port, 0) == CURLUE_OK) shown += std::string(":") + port;
+        shown += path;
+    }
+    for (char* part : {scheme, host, port, path}) curl_free(part);
+    curl_url_cleanup(parsed);
+    return shown;
+}
+
 CurlTransfer::CurlTransfer(HttpRequest request, std::shared_ptr<HttpOperation> operation)
     : _request(std::move(request)), _operation(std::move(operation)) {
     _description = fmt::format("{} {}", HttpMethodName(_request.method), UrlPathForLog(_request.url));
@@ -72,6 +93,7 @@ bool CurlTransfer::Configure(double timeoutSeconds) {
     if (!_easy) return false;
     bool ok = true;
     auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(_easy, option, value) == CURLE_OK; };
+    _maxReplyBytes = Http::Settings().MaxReplyBytes();
     set(CURLOPT_URL, _request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 0L);
@@ -88,6 +110,9 @@ bool CurlTransfer::Configure(double timeoutSeconds) {
     set(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
     set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
     set(CURLOPT_NOPROGRESS, 0L);
+    // Refuses an announced length over the limit before any of it is read; OnBody catches
+    // replies that announce none.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxReplyBytes));
     switch (_request.method) {
     case HttpMethod::Get: set(CURLOPT_HTTPGET, 1L); break;
     case HttpMethod::Post: set(CURLOPT_POST, 1L); break;
@@ -123,8 +148,21 @@ bool CurlTransfer::AddHeaders() {
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->_response.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (static_cast<int64_t>(transfer->_response.size() + bytes) > transfer->_maxReplyBytes) {
+        // Anything but the full count makes curl end the transfer.
+        transfer->_tooLarge = true;
+        transfer->_response.clear();
+        transfer->_response.shrink_to_fit();
+        return 0;
+    }
+    transfer->_response.append(data, bytes);
+    return bytes;
+}
+
+std::string CurlTransfer::TooLargeError() const {
+    return fmt::format("the reply is larger than the limit of {} bytes", _maxReplyBytes);
 }
 
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -146,7 +184,10 @@ HttpResult CurlTransfer::Result(CURLcode code) {
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
     result.statusCode = static_cast<int>(status);
     result.body = std::move(_response);
-    if (code != CURLE_OK) {
+    if (_tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = TooLargeError();
+        result.body.clear();
+    } else if (code != CURLE_OK) {
         result.error = _errorBuffer[0] ? std::string(_errorBuffer) : std::string(curl_easy_strerror(code));
         result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     } else if (status >= 400) {

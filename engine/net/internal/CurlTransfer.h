@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ private:
     bool Configure(double timeoutSeconds);
     bool AddHeaders();
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    std::string TooLargeError() const;
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t);
 
@@ -43,6 +45,9 @@ private:
     CURL* _easy = nullptr;
     curl_slist* _headers = nullptr;
     std::string _response;
+    /// Replies over it are cut off and fail.
+    int64_t _maxReplyBytes = 0;
+    bool _tooLarge = false;
     std::string _statusLine;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -53,5 +58,8 @@ void EnsureCurl();
 /// The path of a URL, without query or fragment ("/" when it has none); "(bad URL)" when it
 /// cannot be read.
 std::string UrlPathForLog(const std::string& url);
+
+/// Scheme, host (with its port) and path of a URL; "(bad URL)" when it cannot be read.
+std::string UrlForLog(const std::string& url);
 
 }  // namespace engine::detail

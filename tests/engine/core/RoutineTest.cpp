@@ -2,12 +2,16 @@
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/WorkerTask.h"
 #include "engine/routines/internal/RoutineScheduler.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -227,6 +231,44 @@ TEST_F(RoutineTest, ACustomWaitIsSharedWithTheRoutineAskedOncePerFrameAndLetGoWh
     EXPECT_TRUE(waiter->counted);
     Step();
     EXPECT_TRUE(seen.expired()) << "nothing keeps it once the run is over";
+}
+
+TEST_F(RoutineTest, WorkerTaskWorkRunsOffTheMainThreadWhileFramesGoOn) {
+    // The work holds until the test lets it go, so the frames are seen going on meanwhile.
+    std::mutex mutex;
+    std::condition_variable letGo;
+    bool released = false;
+    std::thread::id workedOn;
+    auto task = WorkerTask::Start([&] {
+        std::unique_lock lock(mutex);
+        letGo.wait(lock, [&] { return released; });
+        workedOn = std::this_thread::get_id();
+    });
+    struct Waiter : Component {
+        int64_t resumedFrame = -1;
+        Routine Run(std::shared_ptr<WorkerTask> task) {
+            co_await task;
+            resumedFrame = Time::frameCount;
+        }
+    };
+    auto* waiter = go->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Run(task));
+    const int64_t startFrame = Time::frameCount;
+    Step(5);
+    EXPECT_EQ(Time::frameCount, startFrame + 5);
+    EXPECT_EQ(waiter->resumedFrame, -1);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    letGo.notify_all();
+    ASSERT_TRUE(StepUntil([&] { return waiter->resumedFrame >= 0; }));
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+
+    std::thread::id ranNowOn;
+    auto now = WorkerTask::RunNow([&] { ranNowOn = std::this_thread::get_id(); });
+    EXPECT_TRUE(now->IsDone());
+    EXPECT_EQ(ranNowOn, std::this_thread::get_id());
 }
 
 }  // namespace

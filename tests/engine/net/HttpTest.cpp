@@ -266,6 +266,61 @@ TEST_F(HttpTest, LogsShowMethodAndPathOnly) {
     }
 }
 
+TEST_F(HttpTest, AUrlIsLoggedAsSchemeHostAndPathOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://game.example/api", "https://game.example/api"},
+        {"https://user:secret@game.example:8443/api/players/p1?key=secret#secret", "https://game.example:8443/api/players/p1"},
+        {"http://127.0.0.1:5000/api?token=secret", "http://127.0.0.1:5000/api"},
+        {"https://game.example", "https://game.example/"},
+        {"not a url", "(bad URL)"},
+        {"", "(bad URL)"},
+    };
+    for (const auto& [url, logged] : cases) EXPECT_EQ(Http::UrlForLog(url), logged) << url;
+}
+
+struct ReplySizeCase {
+    const char* name;
+    size_t bytes;
+    bool chunked;
+    bool success;
+};
+
+TEST_F(HttpTest, AReplyOverTheSizeLimitFailsAndNothingOfItIsKept) {
+    Http::Settings().maxReplyBytes = 64 * 1024;
+    const ReplySizeCase cases[] = {
+        {"at the limit", 64 * 1024, false, true},
+        {"announced over it", 64 * 1024 + 1, false, false},
+        {"chunked at the limit", 64 * 1024, true, true},
+        {"chunked far over it", 4 * 1024 * 1024, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = std::make_shared<std::string>(c.bytes, 'x');
+        _server.Get("/big", [body, chunked = c.chunked](const httplib::Request&, httplib::Response& response) {
+            if (!chunked) {
+                response.set_content(*body, "text/plain");
+                return;
+            }
+            response.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body->data() + offset, std::min<size_t>(16 * 1024, body->size() - offset));
+            });
+        });
+        auto operation = SendAndWait(HttpRequest::Get(_server.Url("/big")));
+        const HttpResult& result = operation->Result();
+        EXPECT_EQ(result.success, c.success);
+        if (c.success) {
+            EXPECT_EQ(result.body.size(), c.bytes);
+        } else {
+            EXPECT_EQ(result.error, "the reply is larger than the limit of 65536 bytes");
+            EXPECT_TRUE(result.body.empty());
+        }
+    }
+}
+
 TEST_F(HttpTest, APageReadReportsWhetherThePageCouldBeReadAndOneThatHangsTimesOut) {
     testsupport::RefusingPort closed;
     _server.Get("/page", LocalHttpServer::Reply(200, "<html></html>", "text/html"));
