@@ -13,6 +13,7 @@
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "engine/util/LogExcerpt.h"
+#include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "world/pickups/CollectionManager.h"
 
@@ -159,8 +160,12 @@ engine::Routine GamePersistence::BindRoutine() {
         engine::Log::Error("No AudioManager is running; the audio switches are not bound to the save");
     }
     // Not built yet: the customization catalogue and the player's look bind
-    // CustomizationObjectDatas and PlayerCustomizationData here, then the episode mode binds
-    // its camera battery (RecordEpisode).
+    // CustomizationObjectDatas and PlayerCustomizationData here.
+    if (EpisodeManager* episodes = EpisodeManager::Instance.Get()) {
+        episodes->Bind(_gameData->RecordEpisode);
+    } else {
+        engine::Log::Error("No EpisodeManager is running; the episode battery is not bound to the save");
+    }
     BindSceneData();
     DataBound.Raise();
     _bound = true;

@@ -91,19 +91,22 @@ ContentStore& ContentStore::Instance() { return Engine::Current().content(); }
 void ContentStore::Index() const {
     if (_indexed) return;
     _indexed = true;
+    IndexBuild();
     IndexAssets();
     IndexPrefabs();
-    IndexBuild();
 }
 
-void ContentStore::IndexAssets() const { IndexAssetFolder(_root / "assets"); }
+void ContentStore::IndexAssets() const {
+    IndexAssetFolder(_root / "assets");
+    if (!_base.empty()) IndexAssetFolder(_base / "assets", true);
+}
 
 void ContentStore::AddAssetFolder(const std::filesystem::path& dir) {
     Index();
     IndexAssetFolder(dir);
 }
 
-void ContentStore::IndexAssetFolder(const std::filesystem::path& dir) const {
+void ContentStore::IndexAssetFolder(const std::filesystem::path& dir, bool underlay) const {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return;
     std::vector<std::filesystem::path> files;
@@ -136,6 +139,7 @@ void ContentStore::IndexAssetFolder(const std::filesystem::path& dir) const {
             continue;
         }
         if (_assets.count(entry.key)) {
+            if (underlay) continue;  // the folder's own asset of that key stands in for the base's
             Log::Error("{}: asset key '{}' is already used by {}; this one is left out", file.string(), entry.key,
                        _assets[entry.key].file.string());
             continue;
@@ -146,13 +150,18 @@ void ContentStore::IndexAssetFolder(const std::filesystem::path& dir) const {
 }
 
 void ContentStore::IndexPrefabs() const {
-    std::filesystem::path dir = _root / "prefabs";
+    IndexPrefabFolder(_root / "prefabs", false);
+    if (!_base.empty()) IndexPrefabFolder(_base / "prefabs", true);
+}
+
+void ContentStore::IndexPrefabFolder(const std::filesystem::path& dir, bool underlay) const {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return;
     for (auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string key = entry.path().stem().string();
         if (_prefabs.count(key)) {
+            if (underlay) continue;
             Log::Error("{}: prefab key '{}' is already used by {}", entry.path().string(), key, _prefabs[key].string());
             continue;
         }
@@ -166,6 +175,13 @@ void ContentStore::IndexBuild() const {
     if (!std::filesystem::exists(file, ec)) return;
     auto document = ReadDocument(file);
     if (!document) return;
+    if (auto base = document->find("base"); base != document->end() && base->is_string()) {
+        _base = std::filesystem::weakly_canonical(_root / base->get<std::string>(), ec);
+        if (ec || !std::filesystem::is_directory(_base, ec)) {
+            Log::Error("{}: the base content folder '{}' does not exist", file.string(), base->get<std::string>());
+            _base.clear();
+        }
+    }
     auto scenes = document->find("scenes");
     if (scenes == document->end() || !scenes->is_array()) {
         Log::Error("{}: expected a \"scenes\" list", file.string());
@@ -174,6 +190,14 @@ void ContentStore::IndexBuild() const {
     for (const auto& s : *scenes) {
         if (s.is_string()) _build.push_back(s.get<std::string>());
     }
+}
+
+std::filesystem::path ContentStore::SceneFile(const std::string& name) const {
+    Index();
+    std::filesystem::path own = _root / "scenes" / (name + ".json");
+    std::error_code ec;
+    if (_base.empty() || std::filesystem::exists(own, ec)) return own;
+    return _base / "scenes" / (name + ".json");
 }
 
 bool ContentStore::HasAsset(std::string_view key) const {
@@ -414,7 +438,7 @@ int ContentStore::SceneCount() const {
 }
 
 std::vector<GameObject*> ContentStore::BuildScene(Scene& scene) {
-    std::filesystem::path file = _root / "scenes" / (scene.name() + ".json");
+    std::filesystem::path file = SceneFile(scene.name());
     auto document = ReadDocument(file);
     if (!document) return {};
     auto objects = document->find("objects");

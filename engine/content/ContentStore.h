@@ -55,7 +55,10 @@ using AssetsOperation = ContentOperation<std::vector<Asset*>>;
 using InstantiateOperation = ContentOperation<GameObject*>;
 
 /// Stands in for the addressable-content loader over content/: assets by key and by label (in
-/// key order), prefabs instantiated by key, scenes by name from build.json. It owns every
+/// key order), prefabs instantiated by key, scenes by name from build.json. A folder whose
+/// build.json names a "base" folder (relative to it) builds on that content: the base's assets,
+/// prefabs and scene files serve where the folder has none of that key or name; the build
+/// list is the folder's own. It owns every
 /// loaded asset. Errors name the file, the object path and the field; the item fails to load
 /// and the game goes on.
 ///
@@ -176,7 +179,11 @@ private:
 
     void Index() const;
     void IndexAssets() const;
-    void IndexAssetFolder(const std::filesystem::path& dir) const;
+    /// An underlay folder (the base's) gives way silently to keys the folder already has.
+    void IndexAssetFolder(const std::filesystem::path& dir, bool underlay = false) const;
+    void IndexPrefabFolder(const std::filesystem::path& dir, bool underlay) const;
+    /// The scene's file: the folder's own, else the base's.
+    std::filesystem::path SceneFile(const std::string& name) const;
     /// Indexes a folder of asset files after the shipped ones (a cached bundle).
     void AddAssetFolder(const std::filesystem::path& dir);
     void IndexPrefabs() const;
@@ -191,6 +198,8 @@ private:
     std::shared_ptr<ContentOperation<T>> Defer(std::function<void(ContentOperation<T>&)> work);
 
     std::filesystem::path _root;
+    /// The content this folder builds on (build.json's "base"), or empty.
+    mutable std::filesystem::path _base;
     mutable bool _indexed = false;
     mutable std::map<std::string, AssetEntry, std::less<>> _assets;
     mutable std::map<std::string, std::filesystem::path, std::less<>> _prefabs;

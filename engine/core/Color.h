@@ -15,6 +15,11 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    /// From channels on the 0-255 scale.
+    static constexpr Color FromRgb(int red, int green, int blue, int alpha = 255) {
+        return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f, static_cast<float>(blue) / 255.0f,
+                static_cast<float>(alpha) / 255.0f};
+    }
     static Color Lerp(const Color& from, const Color& to, float t);
     bool operator==(const Color&) const = default;
 };

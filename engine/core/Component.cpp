@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
 #include "engine/Log.h"
+#include "engine/routines/Routine.h"
+#include "engine/routines/Wait.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +11,9 @@
 #include "engine/routines/internal/RoutineScheduler.h"
 #include "engine/serialization/internal/TypeRegistry.h"
 #include "engine/util/TypeName.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace engine {
 
@@ -55,6 +60,80 @@ void Component::StopRoutine(const Routine& routine) { Engine::Current().routines
 
 void Component::StopAllRoutines() {
     if (_hasRoutines) Engine::Current().routines().StopAll(this);
+}
+
+namespace {
+
+Routine InvokeRun(Component* self, const MethodInfo* method, float delay, float repeatRate, bool repeat,
+                  std::shared_ptr<bool> cancelled) {
+    co_await Wait::Seconds(delay);
+    while (!*cancelled) {
+        std::tuple<> none;
+        method->callWithTuple(*self, &none);
+        if (!repeat) break;
+        co_await Wait::Seconds(repeatRate);
+    }
+    *cancelled = true;
+}
+
+}  // namespace
+
+struct Component::PendingInvoke {
+    std::string method;
+    Routine run;
+    std::shared_ptr<bool> cancelled;
+};
+
+void Component::Invoke(std::string_view method, float delay) { StartInvoke(method, delay, 0.0f, false); }
+
+void Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
+    StartInvoke(method, delay, repeatRate, true);
+}
+
+void Component::StartInvoke(std::string_view method, float delay, float repeatRate, bool repeat) {
+    const TypeInfo* type = TypeRegistry::Of(*this);
+    const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+    if (!info || info->arity != 0) {
+        Log::Error("Invoke: {} on '{}' has no method '{}' without arguments", TypeName(),
+                   _gameObject ? _gameObject->name() : std::string("?"), method);
+        return;
+    }
+    PruneInvokes();
+    auto cancelled = std::make_shared<bool>(false);
+    Routine run = StartRoutine(InvokeRun(this, info, delay, repeatRate, repeat, cancelled));
+    if (run.IsRunning()) _invokes.push_back(std::make_unique<PendingInvoke>(PendingInvoke{std::string(method), run, cancelled}));
+}
+
+void Component::CancelInvoke() {
+    for (auto& pending : _invokes) {
+        *pending->cancelled = true;
+        StopRoutine(pending->run);
+    }
+    _invokes.clear();
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    for (auto& pending : _invokes) {
+        if (pending->method != method) continue;
+        *pending->cancelled = true;
+        StopRoutine(pending->run);
+    }
+    PruneInvokes();
+}
+
+void Component::PruneInvokes() {
+    std::erase_if(_invokes, [](const auto& p) { return *p->cancelled || !p->run.IsRunning(); });
+}
+
+bool Component::IsInvoking() const {
+    return std::any_of(_invokes.begin(), _invokes.end(),
+                       [](const auto& p) { return !*p->cancelled && p->run.IsRunning(); });
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    return std::any_of(_invokes.begin(), _invokes.end(), [&](const auto& p) {
+        return p->method == method && !*p->cancelled && p->run.IsRunning();
+    });
 }
 
 void Component::OnDestroyRequested() { Engine::Current().lifecycle().RequestDestroy(this); }

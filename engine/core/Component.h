@@ -5,7 +5,10 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +43,22 @@ public:
     Routine StartRoutine(Routine routine);
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
+
+    /// Calls one of the methods the type exposes to content (Methods), one without arguments,
+    /// by name after a delay of game time; repeating, every repeatRate seconds after that.
+    /// The calls are routines of this component: they stop with its object's routines.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    /// Cancels every pending call, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    /// Where this component's Start falls among the others started in the same frame: lower
+    /// first, in wake order among equals. A type sets it with `static constexpr int
+    /// kStartOrder` (a screen that must listen before a manager's first Start raises events).
+    int startOrder() const { return _startOrder; }
 
     /// The component's type name as registered for content ("Door"), else its class name.
     std::string TypeName() const;
@@ -78,8 +97,15 @@ private:
     friend class GameObject;
     friend class Lifecycle;
 
+    // Held by pointer, so this header needs no routine machinery.
+    struct PendingInvoke;
+    void StartInvoke(std::string_view method, float delay, float repeatRate, bool repeat);
+    void PruneInvokes();
+
     GameObject* _gameObject = nullptr;
     uint32_t _hooks = kHookNone;
+    int _startOrder = 0;
+    std::vector<std::unique_ptr<PendingInvoke>> _invokes;
     bool _enabled = true;
     bool _awoken = false;
     bool _onEnableCalled = false;  // between OnEnable and OnDisable

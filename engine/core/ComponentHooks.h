@@ -25,4 +25,14 @@ constexpr uint32_t HooksOf() {
     return mask;
 }
 
+/// The start order a component type declares with `static constexpr int kStartOrder`, else 0.
+template <class T>
+constexpr int StartOrderOf() {
+    if constexpr (requires { T::kStartOrder; }) {
+        return T::kStartOrder;
+    } else {
+        return 0;
+    }
+}
+
 }  // namespace engine

@@ -54,10 +54,11 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     return type->addComponent(*this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t hooks) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, int startOrder) {
     Component* raw = component.get();
     raw->_gameObject = this;
     raw->_hooks = hooks;
+    raw->_startOrder = startOrder;
     if (_destroyPending) raw->_destroyPending = true;
     _components.push_back(std::move(component));
     Engine::Current().lifecycle().ComponentAdded(raw);

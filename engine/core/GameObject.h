@@ -41,7 +41,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>();
         T* raw = component.get();
-        AttachComponent(std::move(component), HooksOf<T>());
+        AttachComponent(std::move(component), HooksOf<T>(), StartOrderOf<T>());
         return raw;
     }
     /// Adds a component of a registered type by name; null (and a logged error) when unknown.
@@ -82,7 +82,7 @@ private:
     friend class TypeRegistry;
 
     explicit GameObject(std::string name);
-    void AttachComponent(std::unique_ptr<Component> component, uint32_t hooks);
+    void AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, int startOrder = 0);
     void OnDestroyRequested() override;
     void ForEachInSubtree(const auto& fn) const;
 

@@ -1,5 +1,9 @@
 #include "engine/core/Object.h"
 
+#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/internal/Lifecycle.h"
+
 #include <vector>
 
 namespace engine {
@@ -58,6 +62,15 @@ Object::~Object() { Table().Remove(_handle); }
 
 void Object::Destroy(Object* object) {
     if (object) object->OnDestroyRequested();
+}
+
+void Object::Destroy(Object* object, float delay) {
+    Engine* engine = Engine::TryCurrent();
+    if (!object || delay <= 0.0f || !engine) {
+        Destroy(object);
+        return;
+    }
+    engine->lifecycle().DestroyAt(object->Handle(), Time::time + delay);
 }
 
 Object* Object::Resolve(ObjectHandle handle) {

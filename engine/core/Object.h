@@ -32,6 +32,9 @@ public:
     /// Deferred destruction: a game object or component goes at the end of the frame; an
     /// asset is released by the content store. Destroying twice is harmless.
     static void Destroy(Object* object);
+    /// The same once that much game time has passed (at the end of that frame); a delay of 0
+    /// or less is the plain Destroy.
+    static void Destroy(Object* object, float delay);
 
     /// The live object behind a handle, or null.
     static Object* Resolve(ObjectHandle handle);

@@ -8,6 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/util/NumberText.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -158,6 +161,21 @@ TweenPtr Tweening::Value(int from, int to, float duration, std::function<void(in
     }));
 }
 
+TweenPtr Tweening::Count(Text* text, int from, int to, float duration) {
+    Ref<Text> ref(text);
+    auto tween = std::make_shared<Tween>(duration, nullptr, [ref, from, to](float p) {
+        float v = static_cast<float>(from) + static_cast<float>(to - from) * p;
+        if (Text* t = ref.Get()) t->SetText(NumberText::Grouped(std::lround(v)));
+    });
+    if (!text) Log::Error("A counter tween was started on a missing text");
+    tween->SetTarget(text);
+    return Run(tween);
+}
+
+TweenPtr Tweening::SliderValue(Slider* slider, float to, float duration) {
+    return MakeOn(slider, [](Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); }, to, duration);
+}
+
 TweenPtr Tweening::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     return MakeFree<float>(std::move(getter), std::move(setter), to, duration);
 }
@@ -237,6 +255,14 @@ TweenPtr Tweening::PunchScale(Transform* transform, const glm::vec3& punch, floa
     tween->SetTarget(transform);
     tween->SetEase(Ease::Linear);
     return Run(tween);
+}
+
+TweenPtr Tweening::PunchScaleBackTo(Transform* transform, const glm::vec3& punch, float duration, const glm::vec3& rest,
+                                    int vibrato, float elasticity) {
+    Ref<Transform> ref(transform);
+    return PunchScale(transform, punch, duration, vibrato, elasticity)->OnComplete([ref, rest] {
+        if (Transform* t = ref.Get()) t->SetLocalScale(rest);
+    });
 }
 
 TweenPtr Tweening::Path(Transform* transform, std::vector<glm::vec3> points, float duration, PathType type, bool local) {

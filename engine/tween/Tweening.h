@@ -16,6 +16,8 @@ class Graphic;
 class Image;
 class Object;
 class RectTransform;
+class Slider;
+class Text;
 class Transform;
 
 enum class PathType {
@@ -43,6 +45,10 @@ public:
     static TweenPtr Value(float from, float to, float duration, std::function<void(float)> setter);
     /// A counter: the value is rounded to the nearest integer.
     static TweenPtr Value(int from, int to, float duration, std::function<void(int)> setter);
+    /// A counter written into a text with its thousands grouped ("1,500"), targeting the text.
+    static TweenPtr Count(Text* text, int from, int to, float duration);
+    /// A slider's value, from where it is when the tween starts.
+    static TweenPtr SliderValue(Slider* slider, float to, float duration);
     /// From whatever the getter reads when the tween starts.
     static TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     static TweenPtr To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to, float duration);
@@ -62,6 +68,10 @@ public:
     /// forth. Linear unless an ease is set.
     static TweenPtr PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
                                float elasticity = 1.0f);
+    /// The same, then the scale set to `rest` once it ends (a widget punched again and again
+    /// always comes back to its size).
+    static TweenPtr PunchScaleBackTo(Transform* transform, const glm::vec3& punch, float duration, const glm::vec3& rest,
+                                     int vibrato = 10, float elasticity = 1.0f);
     /// Along the points from where the transform is when the tween starts, at an even speed.
     static TweenPtr Path(Transform* transform, std::vector<glm::vec3> points, float duration,
                          PathType type = PathType::Linear, bool local = false);

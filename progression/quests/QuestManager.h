@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/flags/BoolGameFlag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -29,12 +30,17 @@ public:
     /// has run past the chain's end.
     Quest* CurrentWorldQuest() const;
 
+    /// Quests are switched on for the player (the minigame runs' best scores, the trackers and
+    /// the quest log read it too).
+    BoolGameFlag* QuestsEnabledFlag() const { return _questsEnabledFlag.Get(); }
+
     void Awake() override;
 
     template <class F>
     void Fields(F& f) {
         Component::Fields(f);
         f("_WorldQuestOrder", _worldQuestOrder);
+        f("QuestsEnabledFlag", _questsEnabledFlag);
     }
 
 private:
@@ -44,6 +50,7 @@ private:
     /// The ordered world-quest chain (authored) and how far the player has come along it.
     std::vector<engine::AssetRef<Quest>> _worldQuestOrder;
     size_t _worldQuestIndex = 0;
+    engine::AssetRef<BoolGameFlag> _questsEnabledFlag;
 };
 
 }  // namespace game

@@ -36,16 +36,16 @@ protected:
     /// Called in every launch's quit sequence, before the game's objects go.
     static void AtQuit(std::function<void()> look) { AtQuitLook() = std::move(look); }
 
-    /// `prankels --headless --fast --scene SCENE --script FILE` on the shipped content, with the
-    /// script from the fixture scripts.
-    static int Launch(const std::string& scene, const std::string& script) {
+    /// `prankels --headless --fast --scene SCENE --script FILE` on the shipped content (or the
+    /// given content folder), with the script from the fixture scripts.
+    static int Launch(const std::string& scene, const std::string& script, const std::string& content = PRANKELS_CONTENT_DIR) {
         engine::Preferences::Reload();
         app::CommandLine line;
         line.headless = true;
         line.fast = true;
         line.scene = scene;
         line.script = (testsupport::FixtureContent("scripts") / script).string();
-        line.contentRoot = PRANKELS_CONTENT_DIR;
+        line.contentRoot = content;
         return app::GameApp(line).Run();
     }
 

@@ -90,10 +90,10 @@ TEST_F(GameStartTest, OnlineTheAccountIsCreatedTheFlagsPostedAndQuittingUploadsT
                                                "PUT " + PlayerPath()}));
     ASSERT_EQ(server.RequestsTo(PlayerPath() + "/flags").size(), 1u);
     const Json posted = Json::parse(server.RequestsTo(PlayerPath() + "/flags")[0].body);
-    EXPECT_EQ(posted[0], (Json{{"name", "ChallengesPlayed"}, {"value", "0"}}));
+    EXPECT_EQ(posted[0], (Json{{"name", "CameraBattery"}, {"value", "False"}}));
     const Json saved = Json::parse(server.RequestsTo(PlayerPath()).back().body);
     ASSERT_EQ(saved["gameFlags"].size(), posted.size());
-    EXPECT_EQ(saved["gameFlags"][0], (Json{{"_id", "id-ChallengesPlayed"}, {"name", "ChallengesPlayed"}, {"value", "0"}}));
+    EXPECT_EQ(saved["gameFlags"][0], (Json{{"_id", "id-CameraBattery"}, {"name", "CameraBattery"}, {"value", "False"}}));
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetString(GamePersistence::kLastConnectedKey), "true");
 }

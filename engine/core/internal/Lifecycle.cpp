@@ -1,6 +1,7 @@
 #include "engine/core/internal/Lifecycle.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -115,6 +116,8 @@ void Lifecycle::RunPendingStarts() {
     for (int round = 0; round < kMaxStartRounds && !_pendingStart.empty(); ++round) {
         std::vector<Component*> batch;
         batch.swap(_pendingStart);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Component* a, const Component* b) { return a->_startOrder < b->_startOrder; });
         for (Component* c : batch) {
             c->_startPending = false;
             if (c->_started || c->_destroyPending || !c->isActiveAndEnabled()) continue;
@@ -163,7 +166,21 @@ void Lifecycle::RequestDestroy(Component* component) {
     _destroyQueue.push_back(component->Handle());
 }
 
+void Lifecycle::DestroyAt(ObjectHandle handle, double time) { _timedDestroys.push_back({handle, time}); }
+
+void Lifecycle::RequestDueDestroys() {
+    if (_timedDestroys.empty()) return;
+    std::vector<TimedDestroy> due;
+    std::erase_if(_timedDestroys, [&](const TimedDestroy& d) {
+        if (d.time > Time::time) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (const TimedDestroy& d : due) Object::Destroy(Object::Resolve(d.handle));
+}
+
 void Lifecycle::FlushDestroys() {
+    RequestDueDestroys();
     for (int round = 0; round < kMaxDestroyRounds && !_destroyQueue.empty(); ++round) {
         std::vector<ObjectHandle> queue;
         queue.swap(_destroyQueue);

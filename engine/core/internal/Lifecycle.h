@@ -51,6 +51,8 @@ public:
     /// True while an update list is being walked.
     bool Dispatching() const { return _dispatching > 0; }
     void FlushDestroys();
+    /// Destroys the object once game time reaches the given time (at that frame's end).
+    void DestroyAt(ObjectHandle handle, double time);
 
     void RunPendingStarts();
     void FixedUpdate();
@@ -74,6 +76,12 @@ private:
     static std::vector<Component*> LiveComponents(const std::vector<Scene*>& scenes);
 
     void Destroy(GameObject* object);
+    void RequestDueDestroys();
+
+    struct TimedDestroy {
+        ObjectHandle handle;
+        double time;
+    };
 
     int _wakeSuspended = 0;
     int _dispatching = 0;
@@ -82,6 +90,7 @@ private:
     std::vector<Component*> _update;
     std::vector<Component*> _late;
     std::vector<ObjectHandle> _destroyQueue;
+    std::vector<TimedDestroy> _timedDestroys;
 };
 
 }  // namespace engine

@@ -33,10 +33,11 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
     Registry& registry = TheRegistry();
     if (info.isComponent && !info.addComponent) {
-        info.addComponent = [create = info.createComponent, hooks = info.componentHooks](GameObject& go) {
+        info.addComponent = [create = info.createComponent, hooks = info.componentHooks,
+                             order = info.componentStartOrder](GameObject& go) {
             std::unique_ptr<Component> component = create();
             Component* raw = component.get();
-            go.AttachComponent(std::move(component), hooks);
+            go.AttachComponent(std::move(component), hooks, order);
             return raw;
         };
     }

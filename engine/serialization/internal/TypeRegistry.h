@@ -39,6 +39,7 @@ struct TypeInfo {
     /// Makes one, with its per-frame hooks; the registry turns it into addComponent.
     std::function<std::unique_ptr<Component>()> createComponent;
     uint32_t componentHooks = kHookNone;
+    int componentStartOrder = 0;
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::function<void(Object&, const nlohmann::json&, ReadContext&)> readFields;
     std::function<void(Object&, JsonWriter&)> writeFields;
@@ -165,6 +166,7 @@ bool TypeRegistry::RegisterComponent(const char* name) {
     // Made here, attached by the registry: a registering .cpp needs no GameObject.
     info.createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     info.componentHooks = HooksOf<T>();
+    info.componentStartOrder = StartOrderOf<T>();
     Add(std::move(info));
     return true;
 }

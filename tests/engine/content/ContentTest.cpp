@@ -312,5 +312,53 @@ TEST_F(WritableContentTest, AnAssetMadeAtRunTimeHasNoFileToSaveTo) {
     EXPECT_TRUE(capture.Contains("Cannot save the asset 'Made'", spdlog::level::warn));
 }
 
+std::filesystem::path TestFolder(const char* kind) {
+    return std::filesystem::temp_directory_path() / (std::string(kind) + "-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+/// A folder of its own built on the fixture content: Hello is its own, Bye, the Box prefab and
+/// the Main scene come from the base.
+class BasedContentTest : public testsupport::EngineTest {
+protected:
+    BasedContentTest() : EngineTest(Engine::Options{TestFolder("based")}) {
+        root = Engine().content().Root();
+        std::filesystem::create_directories(root / "assets/notes");
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "assets/notes/Hello.json") << R"({"type": "Note", "_text": "own hello"})";
+        std::ofstream(root / "build.json") << R"({"base": ")" << testsupport::FixtureContent().string()
+                                           << R"(", "scenes": ["Main", "Own"]})";
+        std::ofstream(root / "scenes/Own.json") << R"({"objects": [{"name": "Mine"}]})";
+    }
+    ~BasedContentTest() override {
+        _engine.reset();
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(BasedContentTest, AFolderBuiltOnABaseTakesTheBasesContentWhereItHasNoneOfItsOwn) {
+    LogCapture capture;
+    ContentStore& store = Engine().content();
+    EXPECT_EQ(store.LoadAsset<Note>("notes/Hello")->_text, "own hello") << "the folder's own asset stands in for the base's";
+    ASSERT_NE(store.LoadAsset<Note>("notes/Bye"), nullptr);
+    EXPECT_EQ(store.LoadAsset<Note>("notes/Bye")->_text, "bye");
+    EXPECT_NE(store.Instantiate("Box"), nullptr);
+    EXPECT_EQ(store.SceneCount(), 2) << "the build list is the folder's own";
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Own"));
+    EXPECT_EQ(Engine().scenes().GetActiveScene()->GetRootGameObjects().at(0)->name(), "Mine");
+    EXPECT_FALSE(capture.Contains("already used")) << "a shadowed key is no error";
+}
+
+TEST_F(WritableContentTest, AMissingBaseIsNamed) {
+    std::ofstream(root / "build.json") << R"({"base": "../no-such-content", "scenes": []})";
+    LogCapture capture;
+    ContentStore store(root);
+    EXPECT_EQ(store.SceneCount(), 0);
+    EXPECT_TRUE(capture.Contains("the base content folder '../no-such-content' does not exist", spdlog::level::err));
+    EXPECT_NE(store.LoadAsset<Note>("notes/Hello"), nullptr);
+}
+
 }  // namespace
 }  // namespace contenttest

@@ -7,6 +7,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/util/NumberText.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +191,29 @@ TEST(EasingTest, EveryEaseRunsFromZeroToOne) {
     for (const auto& [ease, value] : halfway) EXPECT_NEAR(Easing::Evaluate(ease, 0.5f), value, 1e-6f);
     EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.7f), 1);  // overshoots
     EXPECT_NEAR(Easing::Evaluate(Ease::InOutQuad, 0.25f), 0.125f, 1e-6f);
+}
+
+TEST_F(TweenTest, ACounterWritesItsGroupedValueIntoATextAndASliderTweensItsValue) {
+    Text* label = GameObject::Create("Score")->AddComponent<Text>();
+    auto count = Tweening::Count(label, 0, 1500, 1)->SetEase(Ease::Linear);
+    Frame(4);
+    EXPECT_EQ(label->text(), "750");
+    Frame(4);
+    EXPECT_EQ(label->text(), "1,500");
+    EXPECT_EQ(Tweening::Kill(label), 0) << "done";
+    Tweening::Count(label, -1234567, 0, 1)->Kill();
+    EXPECT_EQ(NumberText::Grouped(-1234567), "-1,234,567");
+    EXPECT_EQ(NumberText::Grouped(999), "999");
+    EXPECT_EQ(NumberText::Grouped(1000), "1,000");
+
+    Slider* bar = GameObject::Create("Bar")->AddComponent<Slider>();
+    bar->SetMaxValue(100);
+    bar->SetValue(20);
+    Tweening::SliderValue(bar, 60, 1)->SetEase(Ease::Linear);
+    Frame(4);
+    EXPECT_FLOAT_EQ(bar->value(), 40);
+    Frame(4);
+    EXPECT_FLOAT_EQ(bar->value(), 60);
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#include "flow/minigame/MinigameManager.h"
+
+#include "core/analytics/AnalyticsManager.h"
+#include "core/flags/FlagManager.h"
+#include "core/game/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/core/Find.h"
+#include "engine/input/Input.h"
+#include "engine/services/EngagementService.h"
+#include "flow/episode/EpisodeManager.h"
+#include "flow/minigame/MinigameCleanUpItem.h"
+#include "flow/scenes/SceneTransitionManager.h"
+#include "flow/scenes/SceneTransitionTrigger.h"
+#include "progression/quests/QuestManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+constexpr int kDeveloperScore = 500;
+
+SceneInfo* CurrentScene() {
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    return scenes ? scenes->CurrentSceneInfo() : nullptr;
+}
+
+}  // namespace
+
+// --- lifecycle ---
+
+void MinigameManager::Awake() {
+    Singleton::Awake();
+    _prankels.clear();
+    for (PrankelStateMachineController* prankel : {_dorrit.Get(), _pellow.Get(), _tobbin.Get()}) {
+        if (prankel) _prankels.emplace_back(prankel);
+    }
+}
+
+void MinigameManager::Start() { Init(); }
+
+void MinigameManager::OnEnable() {
+    // The timer must be authored: this runs before Init reads it from the object.
+    if (game::GameTimer* timer = _gameTimer.Get())
+        _timerComplete = timer->TimerComplete.Subscribe(this, [this] { TimerExpired(); });
+    _pauseSubscription = OnPause.Subscribe(this, [this](bool paused) { PauseGameState(paused); });
+    SubscribeToEvents();
+}
+
+void MinigameManager::OnDisable() {
+    _timerComplete.Reset();
+    _pauseSubscription.Reset();
+    UnsubscribeToEvents();
+}
+
+void MinigameManager::Update() {
+    if (_stateMachine && _stateMachine->CurrentState() && !Paused && !_leaving) _stateMachine->Tick();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && BackEndsRun()) Gameover = true;
+    if (engine::Input::GetKeyDown(engine::KeyCode::F8)) AddScore(kDeveloperScore);
+}
+
+bool MinigameManager::InGameplay() const {
+    return _stateMachine && _gameplayState && _stateMachine->CurrentState() == _gameplayState.get();
+}
+
+bool MinigameManager::BackEndsRun() const { return InGameplay() && !Paused && !_leaving; }
+
+std::vector<PrankelStateMachineController*> MinigameManager::Prankels() const {
+    std::vector<PrankelStateMachineController*> out;
+    for (const auto& ref : _prankels) {
+        if (PrankelStateMachineController* prankel = ref.Get()) out.push_back(prankel);
+    }
+    return out;
+}
+
+void MinigameManager::SetPrankels(std::vector<PrankelStateMachineController*> prankels) {
+    _prankels.assign(prankels.begin(), prankels.end());
+}
+
+// --- the run machine ---
+
+void MinigameManager::Init() {
+    _scoreTotal = 0;
+    OnScoreAdded.Raise(0, 0);
+    _gameTimer = gameObject()->GetComponent<game::GameTimer>();
+    _stateMachine = std::make_unique<qvtools::statemachine::StateMachine>();
+    Gameover = false;
+    if (game::GameTimer* timer = _gameTimer.Get()) {
+        timer->SetActive();
+    } else {
+        engine::Log::Error("The minigame manager on '{}' has no GameTimer on its object", gameObject()->name());
+    }
+    Paused = false;
+
+    _tutorialState = std::make_unique<MinigameTutorialState>(*this);
+    _gameplayState = std::make_unique<MinigameGameplayState>(*this);
+    _completeState = std::make_unique<MinigameCompleteState>(*this);
+    _introState = IntroTimeline() ? std::make_unique<MinigameIntroState>(*this) : nullptr;
+
+    auto& machine = *_stateMachine;
+    if (_introState) {
+        machine.AddTransition(_tutorialState.get(), _introState.get(), [this] { return Play; });
+        machine.AddTransition(_introState.get(), _gameplayState.get(), [this] { return IntroFinished; });
+        machine.AddTransition(_gameplayState.get(), _completeState.get(), [this] { return Gameover; });
+        machine.AddTransition(_completeState.get(), _introState.get(), [this] { return Replay; });
+    } else {
+        machine.AddTransition(_tutorialState.get(), _gameplayState.get(), [this] { return Play; });
+        machine.AddTransition(_gameplayState.get(), _completeState.get(), [this] { return Gameover; });
+        machine.AddTransition(_completeState.get(), _gameplayState.get(), [this] { return Replay; });
+    }
+    qvtools::statemachine::IState* first = _tutorialState.get();
+    if (Replay) first = _introState ? static_cast<qvtools::statemachine::IState*>(_introState.get()) : _gameplayState.get();
+    machine.SetState(first);
+    Replay = false;
+}
+
+void MinigameManager::EnterTutorial() { OnTutorial.Raise(); }
+
+void MinigameManager::Intro() {
+    if (game::Player* player = _player.Get()) {
+        player->gameObject()->SetActive(true);
+        player->Reset();
+    }
+    if (engine::TimelinePlayer* intro = IntroTimeline()) intro->Play();
+    _highestStreak = 0;
+    OnIntro.Raise();
+    SendRunAnalytics("start");
+    engine::EngagementService::Instance().LogCustomEvent("Minigame Played");
+}
+
+void MinigameManager::ExitIntro() {
+    _streak = 0;
+    for (PrankelStateMachineController* prankel : Prankels()) {
+        prankel->gameObject()->SetActive(true);
+        prankel->Init();
+    }
+}
+
+void MinigameManager::EnterGameplay() {
+    // A back press or a request made while the run was elsewhere must not end this gameplay.
+    Gameover = false;
+    if (game::GameTimer* timer = _gameTimer.Get()) timer->StartTimer(0.0f);
+    _scoreTotal = 0;
+    AddScore(0);
+    StreakReset();
+    OnGameplay.Raise();
+}
+
+void MinigameManager::Gameplay() {
+    TickStreakTimer();
+    for (PrankelStateMachineController* prankel : Prankels()) {
+        if (prankel->gameObject()->activeSelf()) prankel->Tick();
+    }
+}
+
+void MinigameManager::TickStreakTimer() {
+    if (_streakTimer > 0.0f) {
+        _streakTimer -= engine::Time::deltaTime;
+    } else if (_streakTimerActive) {
+        _streakTimerActive = false;
+        AddScore(0, _player ? _player->transform() : nullptr, StreakType::Lost, 1.0f);
+    }
+}
+
+void MinigameManager::EnterComplete() {
+    OnComplete.Raise();
+    HandleGameFlags();
+    SendRunAnalytics("complete", _scoreTotal);
+}
+
+void MinigameManager::HandleGameFlags() {
+    if (IntGameFlag* plays = _playsFlag.Get()) plays->Modify(1);
+    if (FlagManager* flags = FlagManager::Instance.Get()) {
+        flags->Modify("ChallengesPlayed", 1);
+    } else {
+        engine::Log::Error("No FlagManager is running; \"ChallengesPlayed\" is not counted");
+    }
+    if (!AchievementsEnabled()) return;
+    if (IntGameFlag* best = _highscoreFlag.Get(); best && best->Value() < _scoreTotal) best->Set(_scoreTotal);
+    if (IntGameFlag* streak = _streakFlag.Get(); streak && streak->Value() < _highestStreak) streak->Set(_highestStreak);
+}
+
+bool MinigameManager::AchievementsEnabled() const {
+    QuestManager* quests = QuestManager::Instance.Get();
+    BoolGameFlag* enabled = quests ? quests->QuestsEnabledFlag() : nullptr;
+    return enabled && enabled->Value();
+}
+
+// --- scoring ---
+
+void MinigameManager::AddScore(AwardPoints points, engine::Transform* position, StreakType streakType, float scale) {
+    int score = 0;
+    switch (points) {
+        case AwardPoints::AddMajor: score = _points.Add.Major; break;
+        case AwardPoints::MinusMajor: score = -std::abs(_points.Minus.Major); break;
+        case AwardPoints::MinusMinor: score = -std::abs(_points.Minus.Minor); break;
+        case AwardPoints::AddMinor:
+        default: score = _points.Add.Minor; break;
+    }
+    AddScore(score, position, streakType, scale);
+}
+
+void MinigameManager::AddScore(int score, engine::Transform* position, StreakType streakType, float scale) {
+    if (streakType == StreakType::Lost) {
+        StreakReset();
+    } else if (streakType == StreakType::Add) {
+        IncrementStreak();
+        _streakTimer = _streakTimerDuration;
+        _streakTimerActive = true;
+    }
+    ScoreType kind = ScoreType::Subtract;
+    if (score > 0 && _streak > 2) {
+        kind = ScoreType::Bonus;
+        score *= 2;
+    } else if (score > 0) {
+        kind = ScoreType::Add;
+    }
+    AddScore(score);
+    OnShowScore.Raise(kind, score, position, streakType, scale);
+}
+
+void MinigameManager::AddScore(int score) {
+    _scoreTotal = std::max(0, _scoreTotal + score);
+    OnScoreAdded.Raise(_scoreTotal, score);
+}
+
+void MinigameManager::IncrementStreak() {
+    ++_streak;
+    OnStreakExtended.Raise(_streak);
+    _highestStreak = std::max(_highestStreak, _streak);
+}
+
+void MinigameManager::StreakReset() {
+    const bool hadStreak = _streak > 0;
+    _streak = 0;
+    OnStreakReset.Raise(hadStreak);
+}
+
+// --- pause, replay, leaving ---
+
+void MinigameManager::PauseGame() {
+    Paused = true;
+    if (game::GameTimer* timer = _gameTimer.Get()) timer->Pause();
+    OnPause.Raise(true);
+}
+
+void MinigameManager::ResumeGame() {
+    Paused = false;
+    if (game::GameTimer* timer = _gameTimer.Get()) timer->Resume();
+    OnPause.Raise(false);
+    OnGameplay.Raise();
+}
+
+void MinigameManager::PauseGameState(bool paused) {
+    if (GameManager* game = GameManager::Instance.Get()) game->Pause(paused);
+}
+
+void MinigameManager::ReplayGame() {
+    SendRunAnalytics("replay");
+    HideDiorama();
+    Replay = true;
+    IntroFinished = false;
+    Init();
+}
+
+void MinigameManager::Complete() {
+    SendRunAnalytics("done click", _scoreTotal);
+    GameManager* game = GameManager::Instance.Get();
+    EpisodeManager* episodes = EpisodeManager::Instance.Get();
+    if (game && game->SelectGames()) {
+        if (episodes) episodes->ExitEpisodeMode();
+        else engine::Log::Error("Leaving a minigame in game-select mode needs an EpisodeManager");
+    } else if (episodes && episodes->EpisodeMode()) {
+        episodes->LoadNext();
+    } else if (SceneTransitionTrigger* exit = _sceneTransition.Get()) {
+        exit->LoadNextScene();
+    } else {
+        engine::Log::Error("The minigame manager on '{}' has no exit door to leave through", gameObject()->name());
+    }
+}
+
+void MinigameManager::ShowDiorama() {
+    for (MinigameCleanUpItem* item : engine::FindObjectsOfType<MinigameCleanUpItem>()) engine::Object::Destroy(item->gameObject());
+    engine::GameObject* diorama = _diorama.Get();
+    if (!diorama) return;
+    if (game::Player* player = _player.Get()) player->gameObject()->SetActive(false);
+    for (PrankelStateMachineController* prankel : Prankels()) prankel->gameObject()->SetActive(false);
+    diorama->SetActive(true);
+}
+
+void MinigameManager::HideDiorama() {
+    engine::GameObject* diorama = _diorama.Get();
+    if (!diorama) return;
+    if (game::Player* player = _player.Get()) player->gameObject()->SetActive(true);
+    for (PrankelStateMachineController* prankel : Prankels()) prankel->gameObject()->SetActive(true);
+    diorama->SetActive(false);
+}
+
+// --- analytics ---
+
+void MinigameManager::SendRunAnalytics(const char* action) const {
+    if (SceneInfo* scene = CurrentScene()) AnalyticsManager::MinigameInteraction(*scene, action);
+}
+
+void MinigameManager::SendRunAnalytics(const char* action, int score) const {
+    if (SceneInfo* scene = CurrentScene()) AnalyticsManager::MinigameInteraction(*scene, action, score);
+}
+
+}  // namespace game

@@ -1,0 +1,153 @@
+#include "MinigameFixture.h"
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Random.h"
+#include "flow/minigame/TimingMeterController.h"
+#include "support/ContentSnippet.h"
+#include "support/SetFields.h"
+#include "world/interaction/InteractionManager.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+/// A meter screen of its own ("views/Meter") in the fixture minigame, over the tutorial that
+/// the run opened (the previous screen the meter returns to).
+class TimingMeterTest : public flowtest::MinigameTest {
+protected:
+    TimingMeterTest() {
+        Open();
+        StepSeconds(0.5);
+        Engine().content().CreateAsset<ViewConfig>("views/Meter");
+        testsupport::SetFields(*Engine().content().CreateAsset<InteractionType>("interaction/Meter"), {{"_hasCooldown", true}});
+        auto rect = [](const char* name, float width) {
+            return nlohmann::json{{"name", name}, {"components", {{{"type", "RectTransform"}, {"_sizeDelta", {width, 40}}}}}};
+        };
+        testsupport::BuildFromJson(nlohmann::json::array({
+            {{"name", "MeterCanvas"},
+             {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
+             {"children", {{{"name", "Meter"},
+                            {"components", {{{"type", "RectTransform"}}, {{"type", "UIView"}, {"_config", "views/Meter"}}}},
+                            {"children", {rect("Full", 1000), rect("Bounds", 1000), rect("Okay", 300), rect("Great", 100),
+                                          {{"name", "Marker"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}},
+                                          {{"name", "Hit"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}}}}},
+            {{"name", "TimingMeter"},
+             {"components", {{{"type", "TimingMeterController"}, {"_okayBounds", "MeterCanvas/Meter/Bounds:RectTransform"},
+                              {"_okayArea", "MeterCanvas/Meter/Okay:RectTransform"}, {"_greatArea", "MeterCanvas/Meter/Great:RectTransform"},
+                              {"_fullArea", "MeterCanvas/Meter/Full:RectTransform"}, {"_slider", "MeterCanvas/Meter/Marker:Slider"},
+                              {"_hitLabel", "MeterCanvas/Meter/Hit:Text"}, {"_config", "views/Meter"},
+                              {"_interactionType", "interaction/Meter"}}}}}}));
+        Step();
+        results = Meter().MeterResult.Subscribe([this](PLACEMENT p) { seen.push_back(PlacementName(p)); });
+        finishes = TimingMeterController::MeterFinish.Subscribe([this] { seen.push_back("finish"); });
+    }
+    TimingMeterController& Meter() { return *TimingMeterController::Instance; }
+    engine::Slider& Marker() { return *driver.Find("MeterCanvas/Meter/Marker")->GetComponent<engine::Slider>(); }
+    /// A tap with the marker at the value.
+    void TapAt(float value) {
+        Marker().SetValue(value);
+        Meter().SendResults();
+    }
+    bool Offered() {
+        for (IInteraction* i : InteractionManager::Instance->Interactions())
+            if (i == Meter().GetInteraction()) return true;
+        return false;
+    }
+
+    std::vector<std::string> seen;
+    engine::Subscription results, finishes;
+};
+
+TEST_F(TimingMeterTest, ATapIsJudgedAgainstTheZonesWithATolerance) {
+    // Okay 30 % with great 10 % centred in it: with the okay zone at s, [s, s+0.3] and [s+0.1, s+0.2].
+    struct Case {
+        float fromOkayStart;
+        const char* result;
+    };
+    const std::vector<Case> cases = {{0.095f, "GREAT"}, {0.15f, "GREAT"}, {0.209f, "GREAT"}, {0.305f, "OKAY"},
+                                     {-0.009f, "OKAY"},  {0.32f, "MISS"},  {-0.02f, "MISS"}};
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        engine::Random::Seed(seed);
+        Meter().Bind({2.0f, 30, 10});
+        const float s = Meter().OkayRange().x;
+        EXPECT_GE(s, 0.03f);
+        EXPECT_LE(s, 0.67f);
+        EXPECT_NEAR(Meter().OkayRange().y - s, 0.3f, 1e-5);
+        EXPECT_NEAR(Meter().GreatRange().x - s, 0.1f, 1e-5);
+        for (const Case& c : cases) EXPECT_EQ(PlacementName(Meter().Judge(s + c.fromOkayStart)), c.result) << c.fromOkayStart;
+        Meter().Stop();
+    }
+}
+
+TEST_F(TimingMeterTest, TheTapOpensAfterItsCooldownAndItsResultShowsThenTheMeterClosesHalfASecondLater) {
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.2);
+    EXPECT_TRUE(Visible("Meter"));
+    EXPECT_TRUE(Offered());
+    EXPECT_TRUE(Meter().GetInteraction()->OnCooldown()) << "no tap in the first 0.3 s";
+    StepSeconds(0.2);
+    EXPECT_FALSE(Meter().GetInteraction()->OnCooldown());
+    TapAt((Meter().GreatRange().x + Meter().GreatRange().y) / 2);
+    EXPECT_EQ(Text("MeterCanvas/Meter/Hit"), "GREAT!");
+    EXPECT_EQ(driver.Find("MeterCanvas/Meter/Hit")->GetComponent<engine::Text>()->color(), engine::Color::FromRgb(0, 255, 0));
+    EXPECT_FALSE(Offered()) << "the tap is withdrawn";
+    StepSeconds(0.45);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GREAT"}));
+    StepSeconds(0.3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GREAT", "finish"}));
+    StepSeconds(0.3);
+    EXPECT_TRUE(Visible("TutorialView")) << "the previous screen returns";
+    EXPECT_FALSE(Visible("Meter"));
+}
+
+TEST_F(TimingMeterTest, TheMarkerSweepsAcrossInItsSpeedAndComesBack) {
+    engine::Random::Seed(2);
+    Meter().Bind({2.0f, 30, 10});
+    float highest = 0.0f, lowest = 1.0f;
+    std::vector<float> values;
+    for (int i = 0; i < 240; ++i) {
+        Step();
+        values.push_back(Marker().value());
+    }
+    // One way takes 2 s (120 frames); the next sweep runs the other way.
+    const bool rising = values[10] > values[0];
+    for (int i = 1; i < 120; ++i) EXPECT_EQ(values[i] > values[i - 1], rising) << i;
+    for (int i = 122; i < 240; ++i) EXPECT_EQ(values[i] > values[i - 1], !rising) << i;
+    for (float v : values) highest = std::max(highest, v), lowest = std::min(lowest, v);
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    EXPECT_NEAR(lowest, 0.0f, 0.01f);
+}
+
+TEST_F(TimingMeterTest, AStoppedMeterClosesWithoutAResultAndLeavesNoTapBehind) {
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.5);
+    Meter().Stop();
+    EXPECT_FALSE(Offered()) << "a later press of the action button must not report a stale result";
+    StepSeconds(1.0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(Visible("Meter"));
+}
+
+TEST_F(TimingMeterTest, BindingAgainStopsTheSweepStillRunningSoOneTapFinishesOnce) {
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.2);
+    Meter().Bind({1.0f, 20, 5});
+    StepSeconds(0.4);
+    TapAt(0.0f);
+    StepSeconds(1.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"MISS", "finish"}));
+}
+
+TEST_F(TimingMeterTest, AnOkayZoneWiderThanTheBarsFreeStretchIsKeptInsideIt) {
+    for (int okay : {94, 100, 130}) {
+        Meter().Bind({2.0f, okay, 10});
+        EXPECT_NEAR(Meter().OkayRange().x, 0.03f, 1e-6f) << okay;
+        EXPECT_LE(Meter().OkayRange().y, 0.97f + 1e-6f) << okay;
+        Meter().Stop();
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "world/npc/PrankelStateMachineController.h"
+
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void PrankelStateMachineController::Awake() {
+    _character = gameObject()->GetComponent<game::Character>();
+    _player = engine::FindObjectOfType<game::Player>();
+}
+
+void PrankelStateMachineController::Tick() {
+    if (_stateMachine && _stateMachine->CurrentState()) _stateMachine->Tick();
+}
+
+}  // namespace game
