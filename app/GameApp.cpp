@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/PlayerCommands.h"
+#include "app/QuestCommands.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioModule.h"
@@ -124,6 +125,7 @@ void GameApp::RegisterCommands(HeadlessScript& script) {
     RegisterUiCommands(script);
     RegisterSceneCommands(script);
     RegisterPlayerCommands(script);
+    RegisterQuestCommands(script);
 }
 
 void GameApp::RegisterUiCommands(HeadlessScript& script) {

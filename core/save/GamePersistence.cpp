@@ -15,6 +15,8 @@
 #include "engine/util/LogExcerpt.h"
 #include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
+#include "flow/zone/ZoneContentManager.h"
+#include "progression/quests/QuestManager.h"
 #include "world/pickups/CollectionManager.h"
 
 #include <functional>
@@ -83,9 +85,13 @@ void GamePersistence::LoadGame() {
     game::PlayerData noAccount;
     GameServerDataController* server = GameServerDataController::Instance.Get();
     game::PlayerData& serverCopy = server ? server->PlayerData() : noAccount;
+    _serverHoldsNewest = ReadBool(Preferences::GetString(kLastConnectedKey));  // before the merge rewrites it
     MergeFlags(serverCopy);
     MergeLook(serverCopy);
-    if (_gameData->QuestDatas.empty()) engine::Log::Info(">> NEW GAME <<");
+    if (_gameData->QuestDatas.empty()) {
+        engine::Log::Info(">> NEW GAME <<");
+        QuestManager::isNewGame = true;
+    }
     _binding = true;
     StartRoutine(BindRoutine());
 }
@@ -153,7 +159,12 @@ engine::Routine GamePersistence::BindRoutine() {
     } else {
         engine::Log::Error("No FlagManager is running; the game flags are not bound to the save");
     }
-    // Not built yet: the quests bind QuestDatas here, after the flags their objectives watch.
+    if (QuestManager* quests = QuestManager::Instance.Get()) {
+        quests->Bind(_gameData->QuestDatas);
+        co_await engine::Wait::Until([] { return !QuestManager::Instance || QuestManager::Instance->Inited(); });
+    } else {
+        engine::Log::Error("No QuestManager is running; the quests are not bound to the save");
+    }
     if (AudioManager* audio = AudioManager::Instance.Get()) {
         audio->Bind(_gameData->AudioData);
     } else {
@@ -178,13 +189,14 @@ void GamePersistence::BindSceneData() {
     } else {
         engine::Log::Error("No CollectionManager is running; the pickups of the scene are not bound to the save");
     }
-    // Not built yet: the zone content binds its chests and activity groups (ZoneDatas) here.
+    if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Bind(_gameData->ZoneDatas);
 }
 
 void GamePersistence::SaveGame() { Save(Durability::Background); }
 
 void GamePersistence::Save(Durability durability) {
     if (!_bound) return;
+    if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Save();
     std::string text = engine::ToJson(*_gameData);
     const bool newSave = CountSave(text);
     SavingData.Raise();
@@ -218,6 +230,7 @@ void GamePersistence::DeleteGameData() {
     Preferences::Save();
     _gameData = std::make_shared<game::GameData>(_dataVersion);
     if (FlagManager* flags = FlagManager::Instance.Get()) flags->Reset();
+    if (QuestManager* quests = QuestManager::Instance.Get()) quests->ClearQuests();
     Save(Durability::OnDisk);
     BindSceneData();
     engine::Application::Quit();

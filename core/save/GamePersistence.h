@@ -44,6 +44,9 @@ public:
     game::GameData& GameData() { return *_gameData; }
     /// True once the first bind has completed.
     bool Bound() const { return _bound; }
+    /// Whether the server held the newest save when it was loaded ("LastConnectedToServer"
+    /// read "true" before the merge): only then do the server's quest marks count at the bind.
+    bool ServerHoldsNewestSave() const { return _serverHoldsNewest; }
     /// How many different saves this run has made (a save whose text equals the one before it
     /// is the same save), counted before SavingData is raised. Shared, so an upload that
     /// finishes after the game has gone can still tell whether its save is the newest.
@@ -105,6 +108,7 @@ private:
     int32_t _dataVersion = 0;
     bool _bound = false;
     bool _binding = false;
+    bool _serverHoldsNewest = false;
     engine::Subscription _playerBound;
     engine::Subscription _sceneTransition;
 };

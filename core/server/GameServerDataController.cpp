@@ -24,6 +24,7 @@
 #include "engine/util/Base64.h"
 #include "engine/util/LogExcerpt.h"
 #include "engine/util/PercentEncoding.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 
@@ -82,12 +83,18 @@ void GameServerDataController::OnEnable() {
     _savingData = GamePersistence::SavingData.Subscribe(this, [this] { SaveDataToServer(); });
     _newFlag = FlagManager::NewFlagAdded.Subscribe(this, [this](std::shared_ptr<GameFlagData> record) { AddFlag(std::move(record)); });
     _flagBindComplete = FlagManager::BindComplete.Subscribe(this, [this] { AddFlagsToAccount(); });
+    _questAdded = QuestManager::QuestAdded.Subscribe(this, [this](Quest* quest) {
+        if (quest) AddQuest(quest->QuestData());
+    });
+    _questBindComplete = QuestManager::AddQuestsToAccount.Subscribe(this, [this] { AddQuestsToAccount(); });
 }
 
 void GameServerDataController::OnDisable() {
     _savingData.Reset();
     _newFlag.Reset();
     _flagBindComplete.Reset();
+    _questAdded.Reset();
+    _questBindComplete.Reset();
 }
 
 void GameServerDataController::Start() { StartRoutine(AccountRoutine()); }

@@ -141,6 +141,8 @@ private:
     engine::Subscription _savingData;
     engine::Subscription _newFlag;
     engine::Subscription _flagBindComplete;
+    engine::Subscription _questAdded;
+    engine::Subscription _questBindComplete;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/content/Asset.h"
+#include "engine/content/LazyAssetRef.h"
 #include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/internal/RemoteContent.h"
 #include "engine/core/Engine.h"
@@ -57,6 +58,25 @@ Asset* LoadAssetForField(const std::string& key, ReadContext& ctx, std::string_v
     Asset* asset = store.LoadAsset(key);
     if (!asset) ctx.Error(field, "asset '" + key + "' failed to load");
     return asset;
+}
+
+bool HasAssetForField(const std::string& key, ReadContext& ctx, std::string_view field) {
+    ContentStore& store = ctx.content ? *ctx.content : ContentStore::Instance();
+    if (store.HasAsset(key)) return true;
+    ctx.Error(field, "no asset with key '" + key + "'");
+    return false;
+}
+
+Asset* LoadAssetOnFirstUse(const std::string& key) {
+    ContentStore& store = ContentStore::Instance();
+    auto operation = store.LoadAssetAsync(key);
+    Asset* asset = operation->WaitForCompletion();
+    if (!asset) Log::Error("The asset '{}' asked for on first use did not load", key);
+    return asset;
+}
+
+void ReportWrongAssetKind(const std::string& key, const Asset& asset) {
+    Log::Error("The asset '{}' asked for on first use is a {}, not the kind expected", key, asset.TypeName());
 }
 
 void WriteKey(JsonWriter& w, const std::string& key) { w.String(key); }
@@ -271,13 +291,36 @@ std::vector<Asset*> ContentStore::LoadAssetsWithLabel(std::string_view label) {
     return out;
 }
 
-void ContentStore::Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels) {
+void ContentStore::Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels,
+                         const nlohmann::json* fields) {
     asset->SetName(name);
     if (asset->_key.empty()) asset->_key = name;
     asset->_labels = std::move(labels);
     Asset* raw = asset.get();
     _owned.push_back(std::move(asset));
+    if (fields) {
+        LinkTable links;
+        ReadContext ctx;
+        ctx.file = "asset made at run time";
+        ctx.objectPath = raw->_key;
+        ctx.content = this;
+        ctx.links = &links;
+        ContentBuilder builder(*this, links);
+        builder.ReadObjectFields(*raw, *fields, ctx, true);
+        links.ResolveAll();
+    }
     raw->OnLoad();
+}
+
+std::vector<std::string> ContentStore::AllAssetKeys() const {
+    Index();
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : _assets) keys.push_back(key);
+    for (const auto& a : _owned) {
+        if (!_assets.count(a->Key())) keys.push_back(a->Key());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 bool ContentStore::SaveAssetFields(const Asset& asset, const nlohmann::json& fields) {

@@ -101,6 +101,19 @@ public:
         Adopt(std::move(asset), std::move(name), std::move(labels));
         return raw;
     }
+    /// The same with its fields read from a document as an asset file's are (links resolved,
+    /// errors logged naming the asset), before its load hook runs: for assets whose load hook
+    /// reads their fields (a quest watches its objectives' flags as it loads).
+    template <class T>
+    T* CreateAsset(std::string name, std::vector<std::string> labels, const nlohmann::json& fields) {
+        auto asset = std::make_unique<T>();
+        T* raw = asset.get();
+        Adopt(std::move(asset), std::move(name), std::move(labels), &fields);
+        return raw;
+    }
+    /// The keys of every asset the store can load (files and cached bundles, then those made
+    /// at run time), in key order: for content checks over all content.
+    std::vector<std::string> AllAssetKeys() const;
     /// Writes the given fields (content names and values) into a loaded asset's own file,
     /// keeping the rest of it; for developer tools that record what a server assigned. False
     /// (logged) for an asset made at run time or when the file cannot be written.
@@ -189,7 +202,8 @@ private:
     void IndexPrefabs() const;
     void IndexBuild() const;
     Asset* LoadEntry(AssetEntry& entry);
-    void Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels);
+    void Adopt(std::unique_ptr<Asset> asset, std::string name, std::vector<std::string> labels,
+               const nlohmann::json* fields = nullptr);
     /// The first pass of every build (objects and fields, wake held back), then the links.
     std::vector<GameObject*> BuildLinked(const std::function<void(ContentBuilder&, std::vector<GameObject*>&)>& build);
     /// Shows roots built aside to `look`, then destroys them.

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <charconv>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ template <class T>
 struct IsStdArray : std::false_type {};
 template <class E, size_t N>
 struct IsStdArray<std::array<E, N>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
 template <class E>
@@ -161,6 +167,46 @@ void ReadEnum(const nlohmann::json& j, E& value, ReadContext& ctx, std::string_v
     ctx.Error(field, std::string("expected an enum value, found ") + JsonTypeName(j));
 }
 
+
+/// A dictionary key from its JSON object key: texts as they are, enums by name or by integer
+/// text, integers as decimal text. False when the text is no such key.
+template <class K>
+bool ReadMapKey(const std::string& text, K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        key = text;
+        return true;
+    } else if constexpr (std::is_enum_v<K>) {
+        const auto& names = kEnumNames<K>;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == text) {
+                key = static_cast<K>(static_cast<std::underlying_type_t<K>>(i));
+                return true;
+            }
+        }
+        std::underlying_type_t<K> number{};
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc() || end != text.data() + text.size()) return false;
+        key = static_cast<K>(number);
+        return true;
+    } else {
+        static_assert(std::is_integral_v<K>, "dictionary keys are texts, enums or integers");
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+}
+
+/// The JSON object key of a dictionary key: enums by name where they have one.
+template <class K>
+std::string WriteMapKey(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else if constexpr (std::is_enum_v<K>) {
+        std::string_view name = EnumName(key);
+        return name.empty() ? std::to_string(static_cast<std::underlying_type_t<K>>(key)) : std::string(name);
+    } else {
+        return std::to_string(key);
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -217,6 +263,25 @@ void ReadValue(const nlohmann::json& j, T& value, ReadContext& ctx, std::string_
         for (size_t i = 0; i < j.size() && i < value.size(); ++i) {
             ReadValue(j[i], value[i], ctx, std::string(field) + "[" + std::to_string(i) + "]");
         }
+    } else if constexpr (detail::IsMap<T>::value) {
+        if (!j.is_object()) {
+            if (!j.is_null()) ctx.Error(field, std::string("expected a dictionary object, found ") + detail::JsonTypeName(j));
+            return;
+        }
+        value.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            typename T::key_type key{};
+            const std::string entry = std::string(field) + "[" + it.key() + "]";
+            if (!detail::ReadMapKey(it.key(), key)) {
+                ctx.Error(entry, "'" + it.key() + "' is not a key of this dictionary");
+                continue;
+            }
+            if (value.count(key)) {
+                ctx.Error(entry, "the key is given twice; the first entry is kept");
+                continue;
+            }
+            ReadValue(it.value(), value[key], ctx, entry);
+        }
     } else if constexpr (detail::IsOptional<T>::value) {
         // null is an absent value, as a missing key is; anything else is read into one.
         if (j.is_null()) {
@@ -264,6 +329,13 @@ void WriteValue(JsonWriter& w, const T& value) {
         w.BeginArray();
         for (const auto& e : value) WriteValue(w, e);
         w.EndArray();
+    } else if constexpr (detail::IsMap<T>::value) {
+        w.BeginObject();
+        for (const auto& [key, entry] : value) {
+            w.Key(detail::WriteMapKey(key));
+            WriteValue(w, entry);
+        }
+        w.EndObject();
     } else if constexpr (detail::IsOptional<T>::value) {
         if (value) {
             WriteValue(w, *value);

@@ -2,6 +2,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/flags/Currency.h"
 #include "core/save/UniqueKeyCheck.h"
+#include "progression/quests/DailyResetCheck.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@ protected:
         _server.Get("/", LocalHttpServer::Reply(200, "ok", "text/plain"));
         _server.Get(player, LocalHttpServer::Reply(200, R"({"playerId":")" + id + R"("})"));
         _server.Post(player + "/flags", LocalHttpServer::Reply(200, "[]"));
+        _server.Post(player + "/quests", LocalHttpServer::Reply(200, "[]"));
         _server.Put(player, LocalHttpServer::Reply(200, "{}"));
     }
 
@@ -70,7 +72,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 19u);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 34u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
@@ -91,6 +93,7 @@ TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
 
 TEST_F(GameContentTest, TheShippedContentIsSound) {
     EXPECT_EQ(UniqueKeyCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(DailyResetCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(Engine().content().Validate(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -65,35 +66,59 @@ TEST_F(OfflineGameStartTest, OfflineThePlayButtonComesAndPlayLoadsTheFirstZoneWi
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(GameStartTest, OnlineTheAccountIsCreatedTheFlagsPostedAndQuittingUploadsTheSave) {
+/// The first record of the list with that name (null when none).
+Json Named(const Json& records, const std::string& name) {
+    for (const Json& record : records) {
+        if (record.value("name", "") == name) return record;
+    }
+    return nullptr;
+}
+
+TEST_F(GameStartTest, OnlineTheAccountIsCreatedTheFlagsAndQuestsPostedAndQuittingUploadsTheSave) {
     testsupport::ServeContent(server, {});
     server.Post("/api/players", LocalHttpServer::Reply(201, R"({"playerId":")" + PlayerId() + R"("})"));
-    // The server gives every posted flag an id of its name.
-    server.Post(PlayerPath() + "/flags", [](const httplib::Request& request, httplib::Response& response) {
-        Json stored = Json::array();
-        for (const Json& flag : Json::parse(request.body)) {
-            stored.push_back({{"_id", "id-" + flag["name"].get<std::string>()}, {"name", flag["name"]}, {"value", flag["value"]}});
-        }
+    // The server gives every posted flag and quest an id of its name.
+    auto storeWithIds = [](const httplib::Request& request, httplib::Response& response) {
+        Json stored = Json::parse(request.body);
+        for (Json& record : stored) record["_id"] = "id-" + record["name"].get<std::string>();
         response.set_content(stored.dump(), "application/json");
-    });
+    };
+    server.Post(PlayerPath() + "/flags", storeWithIds);
+    server.Post(PlayerPath() + "/quests", storeWithIds);
     server.Put(PlayerPath(), LocalHttpServer::Reply(200, "{}"));
     PlayToTheFirstZone();
-    // The flag post's reply brings the ids the save upload needs.
-    ASSERT_TRUE(StepUntil([] { return !GamePersistence::Instance->GameData().GameFlagDatas[0]->_id.empty(); }));
+    // The posts' replies bring the ids the save upload needs.
+    ASSERT_TRUE(StepUntil([] {
+        const GameData& save = GamePersistence::Instance->GameData();
+        return !save.GameFlagDatas[0]->_id.empty() && !save.QuestDatas[0]->Id.empty();
+    }));
     Engine().Quit();
 
     std::vector<std::string> calls;
     for (const auto& request : server.Requests()) {
         if (request.path.starts_with("/api")) calls.push_back(request.method + " " + request.path);
     }
+    // The two posts go out in the same frame, so they may arrive either way round.
+    ASSERT_EQ(calls.size(), 5u);
+    std::sort(calls.begin() + 2, calls.begin() + 4);
     EXPECT_EQ(calls, (std::vector<std::string>{"GET " + PlayerPath(), "POST /api/players", "POST " + PlayerPath() + "/flags",
-                                               "PUT " + PlayerPath()}));
+                                               "POST " + PlayerPath() + "/quests", "PUT " + PlayerPath()}));
     ASSERT_EQ(server.RequestsTo(PlayerPath() + "/flags").size(), 1u);
     const Json posted = Json::parse(server.RequestsTo(PlayerPath() + "/flags")[0].body);
-    EXPECT_EQ(posted[0], (Json{{"name", "CameraBattery"}, {"value", "False"}}));
+    EXPECT_EQ(Named(posted, "ChallengesPlayed"), (Json{{"name", "ChallengesPlayed"}, {"value", "0"}}));
     const Json saved = Json::parse(server.RequestsTo(PlayerPath()).back().body);
     ASSERT_EQ(saved["gameFlags"].size(), posted.size());
-    EXPECT_EQ(saved["gameFlags"][0], (Json{{"_id", "id-CameraBattery"}, {"name", "CameraBattery"}, {"value", "False"}}));
+    EXPECT_EQ(Named(saved["gameFlags"], "ChallengesPlayed"),
+              (Json{{"_id", "id-ChallengesPlayed"}, {"name", "ChallengesPlayed"}, {"value", "0"}}));
+    // A first launch posts every quest it made active: the dailies, the challenges and the
+    // first world quest; the upload then carries them with their ids.
+    const Json quests = Json::parse(server.RequestsTo(PlayerPath() + "/quests")[0].body);
+    EXPECT_EQ(Named(quests, "SockHunt"),
+              (Json{{"name", "SockHunt"}, {"questType", "World"}, {"claimed", false}, {"active", true}, {"completed", false}}));
+    EXPECT_TRUE(Named(quests, "DailyCoins").is_object());
+    EXPECT_TRUE(Named(quests, "SandboxTrip").is_null()) << "the second world quest is not active yet";
+    EXPECT_EQ(saved["quests"].size(), quests.size());
+    EXPECT_EQ(Named(saved["quests"], "SockHunt")["_id"], "id-SockHunt");
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetString(GamePersistence::kLastConnectedKey), "true");
 }

@@ -36,6 +36,8 @@ public:
     bool Locked() const { return _locked; }
     bool IsOpen() const { return _open; }
     game::WaypointEntity* WaypointEntity() const { return _waypoint.Get(); }
+    /// The flag that keeps it open across visits, or none.
+    BoolGameFlag* OpenedFlag() const { return _opened.Get(); }
 
     /// Restarts the opening: a running one is dropped, so walk and hold begin again.
     void Action() override;

@@ -2,11 +2,13 @@
 #include "engine/content/Asset.h"
 #include "engine/content/AssetRef.h"
 #include "engine/content/ContentStore.h"
+#include "engine/content/LazyAssetRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/events/AuthoredEvent.h"
+#include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -27,9 +30,13 @@ class Note : public Asset {
 public:
     static inline int loads = 0;
     static inline int unloads = 0;
+    static inline std::string textAtLoad;
     std::string _text;
     float _value = 0;
-    void OnLoad() override { ++loads; }
+    void OnLoad() override {
+        ++loads;
+        textAtLoad = _text;
+    }
     void OnUnload() override { ++unloads; }
     template <class F>
     void Fields(F& f) {
@@ -77,6 +84,20 @@ public:
     static void Methods(M& m) {
         Component::Methods(m);
         m("Add", &Probe::Add);
+    }
+};
+
+/// An asset kind no note is.
+class Tune : public Asset {};
+
+/// A record with references that load only when asked for.
+struct Later {
+    LazyAssetRef<Note> note;
+    LazyAssetRef<Tune> tune;
+    template <class F>
+    void Fields(F& f) {
+        f("note", note);
+        f("tune", tune);
     }
 };
 
@@ -199,6 +220,44 @@ TEST_F(ContentTest, LoadAndUnloadHooksRunAndReleasedAssetsReadAsNull) {
     Engine().content().Release(hello);
     EXPECT_EQ(Note::unloads, 1);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(ContentTest, ALazyReferenceLoadsItsAssetTheFirstTimeItIsAskedForAndKeepsIt) {
+    Note::loads = 0;
+    Later later;
+    ASSERT_TRUE(FromJson(R"({"note": "notes/Hello"})", later));
+    EXPECT_TRUE(later.note.IsSet());
+    EXPECT_FALSE(later.note.IsLoaded());
+    EXPECT_EQ(Note::loads, 0) << "reading the field loads nothing";
+    Note* hello = later.note.Get();
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->_text, "hello");
+    EXPECT_EQ(later.note.Get(), hello);
+    EXPECT_EQ(Note::loads, 1);
+}
+
+TEST_F(ContentTest, ALazyReferenceToNoAssetOrToAnotherKindReadsAsNullAndSaysWhy) {
+    LogCapture capture;
+    Later later;
+    ASSERT_TRUE(FromJson(R"({"note": "notes/Nowhere", "tune": "notes/Hello"})", later));
+    EXPECT_TRUE(capture.Contains("no asset with key 'notes/Nowhere'", spdlog::level::err));
+    EXPECT_FALSE(later.note.IsSet());
+    EXPECT_EQ(later.note.Get(), nullptr);
+    EXPECT_EQ(later.tune.Get(), nullptr);
+    EXPECT_TRUE(capture.Contains("'notes/Hello' asked for on first use is a Note", spdlog::level::err));
+    later.tune.Get();
+    EXPECT_EQ(capture.Count("asked for on first use"), 1u) << "reported once";
+}
+
+TEST_F(ContentTest, AnAssetMadeAtRunTimeFromADocumentHasItsFieldsBeforeItsLoadHook) {
+    Note* made = Engine().content().CreateAsset<Note>("Memo", {"memos"}, {{"_text", "remember"}, {"_value", 3}});
+    EXPECT_EQ(Note::textAtLoad, "remember");
+    EXPECT_EQ(made->_value, 3.0f);
+    EXPECT_EQ(Engine().content().LoadAssetsWithLabel<Note>("memos"), std::vector<Note*>{made});
+    const std::vector<std::string> keys = Engine().content().AllAssetKeys();
+    for (const char* key : {"Memo", "notes/Bye", "notes/Hello", "notes/Odd"}) {
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1) << key;
+    }
 }
 
 TEST_F(ContentTest, AsyncRequestsCompleteOnALaterFrameOrOnWait) {
