@@ -8,7 +8,8 @@ namespace game {
 
 /// Base of a manager reachable through a static Instance: set when the component wakes,
 /// cleared (and the object destroyed) when the application quits. One Instance per type.
-/// Instance reads as null once its object is destroyed.
+/// Instance is cleared when its object is destroyed, so the copy of a scene visited again
+/// becomes the instance instead of destroying itself.
 template <class T>
 class StaticInstance : public engine::Component {
 public:
@@ -16,6 +17,9 @@ public:
 
 protected:
     void Awake() override { Instance = static_cast<T*>(this); }
+    void OnDestroy() override {
+        if (Instance.Get() == static_cast<T*>(this)) Instance.Reset();
+    }
     void OnApplicationQuit() override {
         Instance.Reset();
         engine::Object::Destroy(gameObject());

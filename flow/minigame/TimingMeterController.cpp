@@ -19,7 +19,10 @@ void TimingMeterController::Start() {
     _interaction = std::make_unique<game::Interaction>(_interactionType.Get(), [this] { SendResults(); }, kTapCooldown);
 }
 
-void TimingMeterController::OnDestroy() { Withdraw(); }
+void TimingMeterController::OnDestroy() {
+    StaticInstance::OnDestroy();
+    Withdraw();
+}
 
 void TimingMeterController::Update() {
     if (_interaction && _interaction->OnCooldown()) _interaction->HandleCooldown();

@@ -44,6 +44,9 @@ void TutorialOverlayController::Hide() {
     if (manager && _view) manager->HideView(_view->GetViewConfig());
 }
 
-void TutorialOverlayController::OnDestroy() { ReleaseButton(); }
+void TutorialOverlayController::OnDestroy() {
+    StaticInstance::OnDestroy();
+    ReleaseButton();
+}
 
 }  // namespace game

@@ -183,6 +183,15 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
             for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(*root, o.key(), o.value(), ctx);
         }
     }
+    // Children the placing document adds under the instance (a minigame's gear on the player);
+    // their links read from the placing document, not from inside the prefab.
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            Error(file, where, "'children' must be a list");
+        } else {
+            for (const auto& child : *it) BuildNode(child, scene, root->transform(), file, outerScope);
+        }
+    }
     return root;
 }
 

@@ -178,6 +178,11 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) 
     EXPECT_FALSE(inner->awake);  // inactive objects sleep until activated
     EXPECT_EQ(ProbeAt("Box/Nested/Inner")->_count, 5);
     EXPECT_EQ(ProbeAt("Box/Nested")->_other.Get(), ProbeAt("Box/Nested/Inner"));
+    // A child the scene adds under the instance links from the scene, not from inside the prefab.
+    Probe* extra = ProbeAt("Placed/Extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->_count, 3);
+    EXPECT_EQ(extra->_other.Get(), ProbeAt("Other"));
 }
 
 TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/flags/BoolGameFlag.h"
+#include "core/flags/FlagManager.h"
+#include "core/flags/IntGameFlag.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/UiInput.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/util/Random.h"
+#include "flow/hud/InteractionButton.h"
+#include "flow/hud/PlayerControlsView.h"
+#include "flow/ui/UIManager.h"
+#include "flow/ui/UIView.h"
+#include "minigames/hide_and_seek/HideAndSeekManager.h"
+#include "support/GameRoot.h"
+#include "support/GameStateFixture.h"
+#include "support/ServiceDoubles.h"
+#include "support/SetFields.h"
+#include "world/input/MovementJoystick.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace minigametest {
+
+/// The shipped hide-and-seek scene, loaded as a door would load it, with the game root and the
+/// UI root over it. The first Step starts everything (the run opens its tutorial).
+class HideAndSeekTest : public testsupport::GameStateTest {
+protected:
+    static inline const std::vector<std::string> kManagers = {
+        "SceneTransitionManager", "AnalyticsManager", "FlagManager", "QuestManager", "AudioManager",
+        "EpisodeManager", "InteractionManager"};
+    static constexpr int kStickFinger = 1;
+
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
+    testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
+    std::shared_ptr<testsupport::RecordingEngagement> engagement = std::make_shared<testsupport::RecordingEngagement>();
+    testsupport::UseBackend<engine::EngagementService> useEngagement{engagement};
+    engine::UiDriver driver;
+
+    HideAndSeekTest() : GameStateTest(PRANKELS_CONTENT_DIR) { engine::Random::Seed(25); }
+
+    /// Loads the scene and the roots; the manager's fields may be changed before the first Step.
+    void Build() {
+        Engine().scenes().LoadSceneNow("HideAndSeek");
+        testsupport::MakeGameRoot(kManagers);
+        Engine().content().Instantiate("UI MANAGER");
+    }
+    /// The first frames on a fresh save.
+    void Begin() {
+        Step();
+        game::FlagManager::Instance->Bind({});
+        Step();
+    }
+    void Open() {
+        Build();
+        Begin();
+    }
+    /// Presses "Play!" and lets the intro's countdown run into the gameplay.
+    void PlayThroughIntro() {
+        StepSeconds(0.5);
+        ASSERT_TRUE(driver.PressText("Play!"));
+        StepSeconds(4.7);
+        ASSERT_TRUE(Manager().InGameplay());
+    }
+    /// Open, with calls held off for the test unless it asks for them.
+    void OpenAndPlay(float callDelay = 1000.0f) {
+        Build();
+        SetCallDelay(callDelay);
+        Begin();
+        PlayThroughIntro();
+    }
+    void SetCallDelay(float seconds) {
+        testsupport::SetFields(Manager(), {{"_minCallDelay", seconds}, {"_maxCallDelay", seconds}});
+    }
+
+    game::HideAndSeekManager& Manager() { return *engine::FindObjectOfType<game::HideAndSeekManager>(); }
+    game::Player& ThePlayer() { return *Manager().Player(); }
+    game::HideAndSeekNpcController& Guard(int index) { return *Manager().Guards().at(index).Get(); }
+    game::HidingSpot& Spot(int index) { return *Manager().RespawnHidingSpots().at(index).Get(); }
+    game::ScorePickup& Pickup(int index) { return *Manager().Pickups().at(index).Get(); }
+    template <class T>
+    T* Asset(const std::string& key) {
+        return Engine().content().LoadAsset<T>(key);
+    }
+    game::IntGameFlag* IntFlag(const std::string& name) { return Asset<game::IntGameFlag>("flags/" + name); }
+    game::BoolGameFlag* BoolFlag(const std::string& name) { return Asset<game::BoolGameFlag>("flags/" + name); }
+    bool Visible(const std::string& config) {
+        game::UIView* view = game::UIManager::RegisteredView(Asset<game::ViewConfig>("views/" + config));
+        return view && view->IsVisible();
+    }
+
+    /// Puts a person at a place, facing along +z turned by `yaw` degrees.
+    static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {
+        glm::quat facing = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+        who.GetMovement()->Teleport(at, facing);
+    }
+    static void Place(game::HideAndSeekNpcController& guard, const glm::vec3& at, float yawDegrees = 0.0f) {
+        Place(*guard.Character(), at, yawDegrees);
+    }
+    static glm::vec3 Where(const engine::Component& c) { return c.transform()->position(); }
+
+    /// Holds the stick toward the target until the player is within `near` of it (or time runs out).
+    bool WalkTo(const glm::vec3& target, float near = 0.4f, double maxSeconds = 15.0) {
+        game::PlayerControlsView* view = game::PlayerControlsView::Instance.Get();
+        game::MovementJoystick* stick = view ? view->Joystick() : nullptr;
+        if (!stick) return false;
+        engine::UiInput* input = engine::UiInput::Instance();
+        input->PointerDown(stick->Centre(), kStickFinger);
+        bool arrived = false;
+        for (double t = 0; t < maxSeconds && !arrived; t += kFrame) {
+            glm::vec3 to = target - Where(ThePlayer());
+            to.y = 0;
+            if (glm::length(to) <= near) {
+                arrived = true;
+                break;
+            }
+            glm::vec2 dir = glm::normalize(glm::vec2(to.x, to.z));
+            input->PointerMove(stick->PointerFor(dir), kStickFinger);
+            Step();
+        }
+        input->PointerUp(stick->Centre(), kStickFinger);
+        Step();
+        return arrived;
+    }
+    /// Taps the action button (whatever it offers now).
+    bool TapAction() {
+        game::PlayerControlsView* view = game::PlayerControlsView::Instance.Get();
+        auto* button = view ? view->PrimaryButton() : nullptr;
+        if (!button) return false;
+        return static_cast<bool>(driver.Press(button->gameObject()->Path()));
+    }
+};
+
+}  // namespace minigametest
