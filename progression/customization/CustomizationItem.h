@@ -10,6 +10,9 @@ namespace game {
 class CustomizationItem : public CustomizationObject {
 public:
     ItemSlotType* SlotType() const { return _slotType.Get(); }
+    /// The slot's soft price for the item's tier when it is paid in the soft currency, else the
+    /// premium one; none (logged) without a slot or a price for the tier.
+    const game::Cost* Cost() const override;
 
     template <class F>
     void Fields(F& f) {

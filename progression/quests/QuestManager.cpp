@@ -211,6 +211,8 @@ void QuestManager::WatchLogin() {
 
 void QuestManager::ResetDailies() {
     for (Quest* quest : DailyQuests()) quest->Reset();
+    // Reset with them, or its reward, claimed once, could never be claimed again.
+    if (Quest* champion = _dailyChampionQuest.Get(); champion && champion->QuestData()) champion->Reset();
 }
 
 void QuestManager::HandleQuestCompleted(Quest* quest) {
