@@ -4,26 +4,15 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(ChallengeContainer);
 
-std::vector<ChallengeQuestCard*> ChallengeContainer::Cards() const {
-    std::vector<ChallengeQuestCard*> cards;
-    for (const auto& ref : _challengeCards) {
-        if (ChallengeQuestCard* card = ref.Get()) cards.push_back(card);
-    }
-    return cards;
-}
+std::vector<ChallengeQuestCard*> ChallengeContainer::Cards() const { return viewparts::Live(_challengeCards); }
 
-std::vector<ChallengeContainer*> ChallengeContainer::SubSections() const {
-    std::vector<ChallengeContainer*> groups;
-    for (const auto& ref : _subChallenges) {
-        if (ChallengeContainer* group = ref.Get()) groups.push_back(group);
-    }
-    return groups;
-}
+std::vector<ChallengeContainer*> ChallengeContainer::SubSections() const { return viewparts::Live(_subChallenges); }
 
 std::string ChallengeContainer::SectionName() const {
     engine::Text* label = _sectionLabel.Get();

@@ -4,18 +4,13 @@
 #include "engine/serialization/Register.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(ChallengeQuestCard);
 
-void ChallengeQuestCard::SetShown(engine::Component* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
-
-void ChallengeQuestCard::SetShown(engine::GameObject* part, bool shown) {
-    if (part) part->SetActive(shown);
-}
+using viewparts::SetShown;
 
 bool ChallengeQuestCard::Claimable() const {
     game::Quest* quest = _quest.Get();

@@ -49,8 +49,6 @@ public:
 private:
     bool Claimable() const;
     void ShowProgress();
-    static void SetShown(engine::Component* part, bool shown);
-    static void SetShown(engine::GameObject* part, bool shown);
 
     engine::Ref<engine::Text> _nameLabel;
     engine::Ref<engine::Text> _descriptionLabel;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "flow/scenes/SceneInfo.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/QuestManager.h"
 
 #include <algorithm>
@@ -14,25 +15,9 @@ namespace game {
 
 ENGINE_COMPONENT(ChallengeSectionView);
 
-namespace {
+using viewparts::Live;
 
-std::vector<Quest*> LiveQuests(const std::vector<engine::AssetRef<Quest>>& quests) {
-    std::vector<Quest*> out;
-    for (const auto& ref : quests) {
-        if (Quest* quest = ref.Get()) out.push_back(quest);
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<ChallengeContainer*> ChallengeSectionView::Groups() const {
-    std::vector<ChallengeContainer*> groups;
-    for (const auto& ref : _groups) {
-        if (ChallengeContainer* group = ref.Get()) groups.push_back(group);
-    }
-    return groups;
-}
+std::vector<ChallengeContainer*> ChallengeSectionView::Groups() const { return Live(_groups); }
 
 void ChallengeSectionView::OnEnable() {
     _dataBound = GamePersistence::DataBound.Subscribe(this, [this] { Bind(); });
@@ -42,7 +27,7 @@ void ChallengeSectionView::OnDisable() { _dataBound.Reset(); }
 
 int ChallengeSectionView::CompletedCount() const {
     int completed = 0;
-    for (Quest* quest : LiveQuests(_allChallenges)) completed += quest->Completed() ? 1 : 0;
+    for (Quest* quest : Live(_allChallenges)) completed += quest->Completed() ? 1 : 0;
     return completed;
 }
 
@@ -54,7 +39,7 @@ ChallengeContainer* ChallengeSectionView::MakeGroup(const std::string& name, con
         if (made) engine::Object::Destroy(made);
         return nullptr;
     }
-    group->Bind(name, LiveQuests(quests));
+    group->Bind(name, Live(quests));
     return group;
 }
 
@@ -65,7 +50,7 @@ void ChallengeSectionView::Bind() {
     for (Quest* quest : manager->AllQuests()) {
         if (quest->QuestType() == _questType) _allChallenges.emplace_back(quest);
     }
-    for (Quest* quest : LiveQuests(_allChallenges)) {
+    for (Quest* quest : Live(_allChallenges)) {
         _challengeChanged.push_back(quest->Changed.Subscribe(this, [this] { UpdatedChallenge(); }));
         SceneInfo* location = quest->ChallengeLocation();
         if (location && location->DisplayName() == kHeadquarters) {

@@ -4,18 +4,13 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(CurrentQuestView);
 
-std::vector<QuestObjectiveElement*> CurrentQuestView::Rows() const {
-    std::vector<QuestObjectiveElement*> rows;
-    for (const auto& row : _objectives) {
-        if (QuestObjectiveElement* element = row.Get()) rows.push_back(element);
-    }
-    return rows;
-}
+std::vector<QuestObjectiveElement*> CurrentQuestView::Rows() const { return viewparts::Live(_objectives); }
 
 void CurrentQuestView::Bind(Quest* quest) {
     _questChanged.Reset();

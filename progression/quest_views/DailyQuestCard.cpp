@@ -4,22 +4,13 @@
 #include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "engine/util/Invariant.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(DailyQuestCard);
 
-namespace {
-
-void SetShown(engine::Component* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
-
-void SetShown(engine::GameObject* part, bool shown) {
-    if (part) part->SetActive(shown);
-}
-
-}  // namespace
+using viewparts::SetShown;
 
 std::string DailyQuestCard::Numbered(const char* pattern) const {
     std::string text = pattern;

@@ -6,6 +6,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/QuestManager.h"
 
 #include <algorithm>
@@ -14,25 +15,9 @@ namespace game {
 
 ENGINE_COMPONENT(DailyQuestSectionView);
 
-namespace {
+using viewparts::SetShown;
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
-
-void SetShown(engine::GameObject* part, bool shown) {
-    if (part) part->SetActive(shown);
-}
-
-}  // namespace
-
-std::vector<DailyQuestCard*> DailyQuestSectionView::Cards() const {
-    std::vector<DailyQuestCard*> cards;
-    for (const auto& ref : _cards) {
-        if (DailyQuestCard* card = ref.Get()) cards.push_back(card);
-    }
-    return cards;
-}
+std::vector<DailyQuestCard*> DailyQuestSectionView::Cards() const { return viewparts::Live(_cards); }
 
 Quest* DailyQuestSectionView::ChampionQuest() const {
     if (Quest* own = _dailyChampionQuest.Get()) return own;
@@ -40,13 +25,7 @@ Quest* DailyQuestSectionView::ChampionQuest() const {
     return manager ? manager->DailyChampionQuest() : nullptr;
 }
 
-std::vector<Quest*> DailyQuestSectionView::Dailies() const {
-    std::vector<Quest*> quests;
-    for (const auto& ref : _quests) {
-        if (Quest* quest = ref.Get()) quests.push_back(quest);
-    }
-    return quests;
-}
+std::vector<Quest*> DailyQuestSectionView::Dailies() const { return viewparts::Live(_quests); }
 
 bool DailyQuestSectionView::AllDone() const {
     std::vector<Quest*> dailies = Dailies();

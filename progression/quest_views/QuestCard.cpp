@@ -5,23 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/QuestManager.h"
 
 namespace game {
 
 ENGINE_COMPONENT(QuestCard);
 
-std::vector<QuestObjectiveElement*> QuestCard::Live(const Rows_& rows) {
-    std::vector<QuestObjectiveElement*> live;
-    for (const auto& row : rows) {
-        if (QuestObjectiveElement* element = row.Get()) live.push_back(element);
-    }
-    return live;
-}
+std::vector<QuestObjectiveElement*> QuestCard::Rows() const { return viewparts::Live(_objectives); }
 
-std::vector<QuestObjectiveElement*> QuestCard::Rows() const { return Live(_objectives); }
-
-std::vector<QuestObjectiveElement*> QuestCard::PreviousRows() const { return Live(_previousObjectives); }
+std::vector<QuestObjectiveElement*> QuestCard::PreviousRows() const { return viewparts::Live(_previousObjectives); }
 
 void QuestCard::Init() {
     _rectTransform = gameObject()->GetComponent<engine::RectTransform>();

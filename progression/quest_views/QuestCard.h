@@ -66,8 +66,7 @@ public:
     }
 
 private:
-    using Rows_ = std::vector<engine::Ref<QuestObjectiveElement>>;
-    static std::vector<QuestObjectiveElement*> Live(const Rows_& rows);
+    using RowList = std::vector<engine::Ref<QuestObjectiveElement>>;
     void SetAlpha(float alpha);
     void RebuildRows(const QuestStep* step);
 
@@ -81,8 +80,8 @@ private:
     float _showSpeed = 0.2f;
     engine::Ease _showEase = engine::Ease::Linear;
 
-    Rows_ _objectives;
-    Rows_ _previousObjectives;
+    RowList _objectives;
+    RowList _previousObjectives;
     engine::Ref<engine::RectTransform> _rectTransform;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::AssetRef<Quest> _quest;

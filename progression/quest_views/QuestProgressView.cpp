@@ -7,6 +7,7 @@
 #include "engine/serialization/Register.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/QuestManager.h"
 
 #include <algorithm>
@@ -15,13 +16,7 @@ namespace game {
 
 ENGINE_COMPONENT(QuestProgressView);
 
-std::vector<Quest*> QuestProgressView::TrackedQuests() const {
-    std::vector<Quest*> quests;
-    for (const auto& ref : _activeQuests) {
-        if (Quest* quest = ref.Get()) quests.push_back(quest);
-    }
-    return quests;
-}
+std::vector<Quest*> QuestProgressView::TrackedQuests() const { return viewparts::Live(_activeQuests); }
 
 std::vector<QuestCard*> QuestProgressView::Cards() const {
     engine::Transform* list = _questListTransform.Get();

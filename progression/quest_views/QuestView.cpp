@@ -53,14 +53,6 @@ void QuestView::WatchQuestsEnabled() {
 
 // ---- badges ----
 
-std::vector<Quest*> QuestView::Resolve(const QuestList& list) {
-    std::vector<Quest*> quests;
-    for (const auto& ref : list) {
-        if (Quest* quest = ref.Get()) quests.push_back(quest);
-    }
-    return quests;
-}
-
 bool QuestView::Remove(QuestList& list, const Quest* quest) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == quest; });
     if (it == list.end()) return false;

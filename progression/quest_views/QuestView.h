@@ -13,6 +13,7 @@
 #include "flow/ui/UIView.h"
 #include "flow/ui/ViewConfig.h"
 #include "progression/quest_views/QuestSection.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/Quest.h"
 
 #include <memory>
@@ -32,9 +33,9 @@ public:
 
     const std::vector<QuestSection>& Sections() const { return _questSections; }
     const QuestSection* CurrentSection() const { return _currentQuestSection; }
-    std::vector<Quest*> DailyQuestsToClaim() const { return Resolve(_dailyQuestsToClaim); }
-    std::vector<Quest*> AchievementQuestsToClaim() const { return Resolve(_achievementsQuestsToClaim); }
-    std::vector<Quest*> LoginQuestsToClaim() const { return Resolve(_loginQuestsToClaim); }
+    std::vector<Quest*> DailyQuestsToClaim() const { return viewparts::Live(_dailyQuestsToClaim); }
+    std::vector<Quest*> AchievementQuestsToClaim() const { return viewparts::Live(_achievementsQuestsToClaim); }
+    std::vector<Quest*> LoginQuestsToClaim() const { return viewparts::Live(_loginQuestsToClaim); }
 
     void ShowQuestLog();
     void Show();
@@ -89,7 +90,6 @@ private:
     using Message = MessageView::Message;
     using QuestList = std::vector<engine::AssetRef<Quest>>;
 
-    static std::vector<Quest*> Resolve(const QuestList& list);
     static bool Remove(QuestList& list, const Quest* quest);
     engine::Button* TabButton(size_t tab) const;
     void SetTabsInteractable(bool interactable);

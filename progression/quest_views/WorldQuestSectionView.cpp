@@ -8,6 +8,7 @@
 #include "engine/serialization/Register.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "progression/quest_views/QuestCompletedObjective.h"
+#include "progression/quest_views/ViewParts.h"
 #include "progression/quests/QuestManager.h"
 
 #include <algorithm>
@@ -16,13 +17,7 @@ namespace game {
 
 ENGINE_COMPONENT(WorldQuestSectionView);
 
-std::vector<Quest*> WorldQuestSectionView::CompletedQuests() const {
-    std::vector<Quest*> quests;
-    for (const auto& ref : _completedQuests) {
-        if (Quest* quest = ref.Get()) quests.push_back(quest);
-    }
-    return quests;
-}
+std::vector<Quest*> WorldQuestSectionView::CompletedQuests() const { return viewparts::Live(_completedQuests); }
 
 void WorldQuestSectionView::OnEnable() {
     _questAdded = QuestManager::QuestAdded.Subscribe(this, [this](Quest* quest) { QuestAdded(quest); });
