@@ -9,6 +9,8 @@
 #include "progression/quest_views/QuestView.h"
 #include "progression/quest_views/WorldQuestSectionView.h"
 #include "progression/rewards/RewardElement.h"
+#include "flow/ui/MessageView.h"
+#include "support/SetFields.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,9 @@ protected:
             nodes.push_back({{"name", name + "Badge"}, {"components", {{{"type", "RectTransform"}}}}});
             sections.push_back({{"Button", name + "Tab:Button"}, {"Notification", name + "Badge"}});
         }
+        for (const char* pointer : {"WorldPointer", "ChallengesPointer"}) {
+            nodes.push_back({{"name", pointer}, {"active", false}, {"components", {{{"type", "RectTransform"}}}}});
+        }
         nodes.push_back({{"name", "LogButton"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Button"}}}}});
         nodes.push_back({{"name", "LogBadge"}, {"components", {{{"type", "RectTransform"}}}}});
         nodes.push_back({{"name", "Log"},
@@ -146,6 +151,39 @@ TEST_F(BadgeTest, ACompletedDailyBadgesItsTabAndTheLogButtonUntilItIsClaimed) {
     EXPECT_FALSE(Shown("LogBadge"));
     questsOn->Set(false);
     EXPECT_FALSE(Named("LogButton")->GetComponent<engine::Button>()->interactable());
+}
+
+TEST_F(BadgeTest, TheToolTipChainWalksTheTabsOnceEachTipHasBeenClosed) {
+    for (const char* name : {"TipDaily", "TipWorld", "TipChallenges", "TipLogin"}) Flag<BoolGameFlag>(name);
+    Flags();
+    testsupport::BuildWith<MessageView>("Messages");
+    QuestView* log = MakeLog();
+    testsupport::SetFields(*log, {{"_dailyTooltip", {{"Flag", "TipDaily"}}}, {"_worldTooltip", {{"Flag", "TipWorld"}}},
+                                  {"_achievementsTooltip", {{"Flag", "TipChallenges"}}}, {"_loginBonusTooltip", {{"Flag", "TipLogin"}}},
+                                  {"_worldQuestPointer", "WorldPointer"}, {"_achievementPointer", "ChallengesPointer"}});
+    auto close = [] { MessageView::Instance->Hide(); };
+    auto tap = [](const char* tab) { Named(tab)->GetComponent<engine::Button>()->onClick.Invoke(); };
+
+    log->ShowToolTipDaily();
+    EXPECT_TRUE(Bool("TipDaily")->Value());
+    Step();
+    EXPECT_FALSE(Named("WorldPointer")->activeSelf()) << "the pointer waits for the tip to be closed";
+    close();
+    Step();
+    EXPECT_TRUE(Named("WorldPointer")->activeSelf());
+    tap("ChallengesTab");
+    EXPECT_FALSE(Bool("TipChallenges")->Value()) << "one tab at a time";
+    tap("WorldTab");
+    EXPECT_TRUE(Bool("TipWorld")->Value());
+    close();
+    Step();
+    EXPECT_TRUE(Named("ChallengesPointer")->activeSelf());
+    tap("ChallengesTab");
+    tap("LoginTab");
+    EXPECT_TRUE(Bool("TipChallenges")->Value());
+    EXPECT_TRUE(Bool("TipLogin")->Value());
+    log->ShowToolTipDaily();  // shown once in the player's life
+    EXPECT_EQ(MessageView::Instance->CurrentMessage()->Flag.Get(), Bool("TipLogin"));
 }
 
 TEST_F(LogTest, TheWorldTabOfAFinishedChainListsItsQuestsByAssetNameAndClosesThePanel) {

@@ -20,13 +20,12 @@ class QuestCardTest : public QuestViewTest {
 protected:
     void MakeTracker() {
         screen = testsupport::BuildFromJson<UIView>(Json{{"name", "HudScreen"}, {"components", {{{"type", "UIView"}}}}});
-        tracker = testsupport::BuildFromJson<QuestProgressView>(Json::array(
-            {{{"name", "Tracker"},
-              {"components",
-               {{{"type", "RectTransform"}},
-                {{"type", "QuestProgressView"}, {"_uiView", "HudScreen:UIView"}, {"_questListTransform", "./List:Transform"},
-                 {"_cardTemplate", "TrackerCard"}}}},
-              {"children", {{{"name", "List"}, {"components", {{{"type", "RectTransform"}}}}}}}}}));
+        tracker = testsupport::BuildFromJson<QuestProgressView>(Json{
+            {"name", "Tracker"},
+            {"components",
+             {{{"type", "RectTransform"}},
+              {{"type", "QuestProgressView"}, {"_uiView", "HudScreen:UIView"}, {"_questListTransform", ".:Transform"},
+               {"_cardTemplate", "TrackerCard"}}}}});
     }
     QuestCard* CardOf(const Quest* quest) const {
         for (QuestCard* card : tracker->Cards()) {
@@ -93,6 +92,11 @@ TEST_F(QuestCardTest, OnePassTakesAtMostThreeCardsAndTheWaitingPassesTakeTheRest
     Step(1, kDt);
     EXPECT_EQ(ShownCards(), 4);
     EXPECT_EQ(tracker->QueuedCards(), 0u);
+
+    manager->ClearQuests();
+    Step(1, kDt);
+    EXPECT_TRUE(tracker->Cards().empty());
+    EXPECT_TRUE(tracker->TrackedQuests().empty());
 }
 
 TEST_F(QuestCardTest, ADailyShowsItsCardOnlyWhenItCompletesAndTheCardGoesAfterwards) {
