@@ -72,7 +72,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 35u);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 36u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
