@@ -262,19 +262,17 @@ void CharacterCustomization::UpdateItemColor(CustomizationItem* item) {
             } else if (j >= styles[i].MaterialSwaps.size()) {
                 failure = "the style '" + styles[i].MeshName + "' has no swap for material " + std::to_string(j);
             } else if (MaterialSlotType* slot = styles[i].MaterialSwaps[j].Slot()) {
-                const MaterialSwap& swap = styles[i].MaterialSwaps[j];
+                AddToMaterialMesh(item, styles[i].MaterialSwaps[j]);
                 game::MaterialMesh* mesh = GetMaterialMesh(slot);
+                CustomizationOption* option = mesh ? mesh->SelectedOption.Get() : nullptr;
                 if (!mesh) {
                     failure = "the rig has no material mesh for the slot '" + slot->name() + "'";
                 } else if (_screenShotHandler) {
-                    AddToMaterialMesh(item, swap);
-                    materials[j] = mesh->SlotType.Get() ? mesh->SlotType->DefaultMaterial() : materials[j];
-                } else if (CustomizationOption* option = mesh->SelectedOption.Get()) {
-                    AddToMaterialMesh(item, swap);
-                    if (engine::Material* material = option->Material()) materials[j] = material;
-                } else {
-                    AddToMaterialMesh(item, swap);
+                    materials[j] = mesh->SlotType->DefaultMaterial();
+                } else if (!option) {
                     failure = "the slot '" + slot->name() + "' has no option selected";
+                } else if (engine::Material* material = option->Material()) {
+                    materials[j] = material;
                 }
             } else if (engine::Material* swapMaterial = styles[i].MaterialSwaps[j].SwapMaterial.Get()) {
                 materials[j] = swapMaterial;
@@ -300,22 +298,20 @@ void CharacterCustomization::PaintMesh(game::MaterialMesh& mesh, CustomizationOp
     renderer->SetSharedMaterials({material});
 }
 
-void CharacterCustomization::UpdateMaterials() {
-    SelectOptions();
-    for (game::MaterialMesh& mesh : _materialMeshes) {
-        PaintMesh(mesh, mesh.SelectedOption.Get());
-        std::vector<engine::Ref<CustomizationItem>> items = mesh.ItemsWithMaterial;
-        for (const auto& item : items) UpdateItemColor(item.Get());
-    }
-}
+void CharacterCustomization::UpdateMaterials() { Repaint(nullptr); }
 
 void CharacterCustomization::UpdateMaterial(CustomizationOption* option, bool preview) {
     CharacterDefinition* look = _characterDefinition.Get();
     if (!preview && look && option) look->SetOption(option);
+    Repaint(option);
+}
+
+void CharacterCustomization::Repaint(CustomizationOption* shown) {
     SelectOptions();
     for (game::MaterialMesh& mesh : _materialMeshes) {
-        const bool ownSlot = option && mesh.SlotType.Get() == option->SlotType();
-        PaintMesh(mesh, ownSlot ? option : mesh.SelectedOption.Get());
+        const bool shownHere = shown && mesh.SlotType.Get() == shown->SlotType();
+        PaintMesh(mesh, shownHere ? shown : mesh.SelectedOption.Get());
+        // Parts are painted from the selected option, even while another one is shown.
         std::vector<engine::Ref<CustomizationItem>> items = mesh.ItemsWithMaterial;
         for (const auto& item : items) UpdateItemColor(item.Get());
     }

@@ -92,6 +92,8 @@ private:
     /// The item's replacement part or override form, attached; false when the operation ends.
     bool AttachSecondPart(EquippedItem& entry, CustomizationItem& item);
     void PaintMesh(game::MaterialMesh& mesh, CustomizationOption* option);
+    /// Every material mesh takes its option (the shown one on its own slot) and its parts repaint.
+    void Repaint(CustomizationOption* shown);
     void SelectOptions();
     void HidePreview();
 

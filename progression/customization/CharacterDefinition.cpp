@@ -13,7 +13,31 @@ namespace game {
 
 ENGINE_ASSET(CharacterDefinition);
 
+void CharacterDefinitionData::Update(const CharacterDefinition& look) {
+    equippedItems.clear();
+    for (const CharacterOption& entry : look.Options()) {
+        if (CustomizationOption* option = entry.Option.Get()) equippedItems.push_back(option->ID());
+    }
+    for (const CharacterItem& entry : look.Items()) {
+        if (CustomizationItem* item = entry.Item.Get()) equippedItems.push_back(item->ID());
+    }
+}
+
 namespace {
+
+/// The entry of the slot in a look's list, or the list's end.
+template <class List, class Slot>
+auto EntryOf(List& list, const Slot* slot) {
+    return std::find_if(list.begin(), list.end(), [slot](const auto& entry) { return entry.SlotType.Get() == slot; });
+}
+
+/// Puts the value on its slot's entry in place, or appends an entry for the slot.
+template <class Entry, class Value, class Field>
+void Wear(std::vector<Entry>& list, Value* value, Field field) {
+    auto it = EntryOf(list, value->SlotType());
+    if (it == list.end()) it = list.insert(list.end(), Entry{value->SlotType(), {}});
+    (*it).*field = value;
+}
 
 /// The winner of a random draw: the candidate with the smallest fresh key, catalogue order
 /// breaking ties.
@@ -25,54 +49,25 @@ T* Draw(std::vector<T*> candidates) {
 
 }  // namespace
 
-void CharacterDefinitionData::Update(const CharacterDefinition& look) {
-    equippedItems.clear();
-    for (const CharacterOption& entry : look.Options()) {
-        if (CustomizationOption* option = entry.Option.Get()) equippedItems.push_back(option->ID());
-    }
-    for (const CharacterItem& entry : look.Items()) {
-        if (CustomizationItem* item = entry.Item.Get()) equippedItems.push_back(item->ID());
-    }
-}
-
 CustomizationItem* CharacterDefinition::GetItem(const ItemSlotType* slot) const {
-    if (!slot) return nullptr;
-    for (const CharacterItem& entry : _items) {
-        if (entry.SlotType.Get() == slot) return entry.Item.Get();
-    }
-    return nullptr;
+    auto it = EntryOf(_items, slot);
+    return slot && it != _items.end() ? it->Item.Get() : nullptr;
 }
 
 CustomizationOption* CharacterDefinition::GetOption(const MaterialSlotType* slot) const {
-    if (!slot) return nullptr;
-    for (const CharacterOption& entry : _options) {
-        if (entry.SlotType.Get() == slot) return entry.Option.Get();
-    }
-    return nullptr;
+    auto it = EntryOf(_options, slot);
+    return slot && it != _options.end() ? it->Option.Get() : nullptr;
 }
 
 void CharacterDefinition::SetItem(CustomizationItem* item) {
     if (!item) return;
-    auto it = std::find_if(_items.begin(), _items.end(),
-                           [slot = item->SlotType()](const CharacterItem& entry) { return entry.SlotType.Get() == slot; });
-    if (it != _items.end()) {
-        it->Item = item;
-    } else {
-        _items.push_back({item->SlotType(), item});
-    }
+    Wear(_items, item, &CharacterItem::Item);
     WriteRecord();
 }
 
 void CharacterDefinition::SetOption(CustomizationOption* option) {
     if (!option) return;
-    auto it = std::find_if(_options.begin(), _options.end(), [slot = option->SlotType()](const CharacterOption& entry) {
-        return entry.SlotType.Get() == slot;
-    });
-    if (it != _options.end()) {
-        it->Option = option;
-    } else {
-        _options.push_back({option->SlotType(), option});
-    }
+    Wear(_options, option, &CharacterOption::Option);
     WriteRecord();
 }
 

@@ -113,21 +113,18 @@ MaterialSlotType* ItemManager::GetSlotForMaterial(const engine::Material* materi
     return nullptr;
 }
 
-std::vector<ItemSlotType*> ItemManager::GetItemSlots() const {
-    std::vector<ItemSlotType*> out;
+template <class Slot>
+std::vector<Slot*> ItemManager::SlotsOf() const {
+    std::vector<Slot*> out;
     for (const auto& ref : _allSlots) {
-        if (auto* slot = dynamic_cast<ItemSlotType*>(ref.Get())) out.push_back(slot);
+        if (auto* slot = dynamic_cast<Slot*>(ref.Get())) out.push_back(slot);
     }
     return out;
 }
 
-std::vector<MaterialSlotType*> ItemManager::GetMaterialSlots() const {
-    std::vector<MaterialSlotType*> out;
-    for (const auto& ref : _allSlots) {
-        if (auto* slot = dynamic_cast<MaterialSlotType*>(ref.Get())) out.push_back(slot);
-    }
-    return out;
-}
+std::vector<ItemSlotType*> ItemManager::GetItemSlots() const { return SlotsOf<ItemSlotType>(); }
+
+std::vector<MaterialSlotType*> ItemManager::GetMaterialSlots() const { return SlotsOf<MaterialSlotType>(); }
 
 void ItemManager::Reset() {
     for (const auto& ref : _allCustomizationObjects) {

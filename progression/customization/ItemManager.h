@@ -65,6 +65,8 @@ private:
     /// The cached entries of one slot, filtered from the catalogue on first request.
     template <class Entry, class Slot>
     std::vector<Entry*> EntriesFor(const Slot* slot, std::map<const Slot*, std::vector<engine::Ref<Entry>>>& cache);
+    template <class Slot>
+    std::vector<Slot*> SlotsOf() const;
 
     engine::AssetRef<CharacterDefinition> _playerDefinition;
     std::string _objectAssetLabel;
