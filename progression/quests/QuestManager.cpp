@@ -63,7 +63,7 @@ void QuestManager::LoadQuests() {
     auto operation = engine::ContentStore::Instance().LoadAssetsAsync("default");
     const std::vector<engine::Asset*>& assets = operation->WaitForCompletion();
     std::vector<Quest*> refused;
-    for (const DailyResetCheck::Refusal& refusal : DailyResetCheck::Find(assets)) {
+    for (const DailyResetCheck::Refusal& refusal : DailyResetCheck::Find(assets, {_dailyChampionQuest.Get()})) {
         engine::Log::Error(refusal.reason + "; the quest is left out");
         refused.push_back(refusal.quest);
     }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace game;
@@ -130,6 +131,15 @@ TEST_F(DailyTest, TheChampionRewardPaysOnceADayThroughItsOwnQuest) {
     Tap("ChampionClaim");
     EXPECT_EQ(coins->Value(), 100);
     engine::Clock::ClearFake();
+}
+
+TEST_F(SectionsTest, AChampionWhoseDailyResetWouldWipeACurrencyIsRefused) {
+    Make<IntReward>("Champion5", {{"Reward", "Coins"}, {"Value", 5}});
+    MakeQuest("GreedyChampion", "Default", Json::array({StepWith({Goal("Coins", 1)})}), {{"_reward", "Champion5"}});
+    Bind({{"DailyChampionQuest", "GreedyChampion"}});
+    const std::vector<Quest*> kept = manager->AllQuests();
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), Q("GreedyChampion")), kept.end());
+    EXPECT_EQ(Q("GreedyChampion")->QuestData(), nullptr) << "never bound, so it never pays";
 }
 
 TEST_F(DailyTest, ADailyCardReportsItsCompletionAndItsClaimOnce) {
