@@ -26,6 +26,11 @@ namespace {
 class ScoredRun : public MinigameManager {
 public:
     void Score(int total) { _scoreTotal = total; }
+
+protected:
+    void SubscribeToEvents() override {}
+    void UnsubscribeToEvents() override {}
+    void ExitGameplay() override {}
 };
 
 /// Coins, gems and counters; "Earn" wants 500 coins earned, "Later" wants a key and then 100
