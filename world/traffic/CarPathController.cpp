@@ -1,0 +1,9 @@
+#include "world/traffic/CarPathController.h"
+
+#include "engine/serialization/Register.h"
+
+namespace game {
+
+ENGINE_COMPONENT(CarPathController);
+
+}  // namespace game
