@@ -30,10 +30,7 @@ RenderModule::~RenderModule() {
 
 RenderModule* RenderModule::Current() { return g_current; }
 
-glm::mat4 RenderModule::WorldMatrix(const Transform& transform) {
-    RenderModule* module = Current();
-    return module ? module->_matrices.LocalToWorld(transform) : transform.localToWorldMatrix();
-}
+glm::mat4 RenderModule::WorldMatrix(const Transform& transform) { return transform.localToWorldMatrix(); }
 
 Mesh* RenderModule::Primitive(PrimitiveType type) {
     const auto index = static_cast<size_t>(type);

@@ -3,7 +3,8 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PrimitiveType.h"
-#include "engine/render/TransformMatrices.h"
+
+#include <glm/glm.hpp>
 
 #include <array>
 #include <filesystem>
@@ -46,9 +47,8 @@ public:
     /// tinted rectangles). Read once per id.
     Texture* Sprite(const std::string& id);
 
-    /// Transforms' world matrices, worked out once per change (the renderers read them).
-    TransformMatrices& matrices() { return _matrices; }
-    /// A transform's world matrix through the current module (worked out directly without one).
+    /// A transform's world matrix, as the renderers read it (the transform keeps it until it
+    /// or a parent moves).
     static glm::mat4 WorldMatrix(const Transform& transform);
 
     /// Enabled renderers on active objects, in no particular order.
@@ -74,7 +74,6 @@ private:
     void Register(Renderer& renderer);
     void Unregister(Renderer& renderer);
 
-    TransformMatrices _matrices;
     std::vector<Renderer*> _renderers;
     std::vector<Light*> _lights;
     std::array<std::unique_ptr<Mesh>, 7> _primitives;
