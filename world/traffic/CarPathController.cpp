@@ -1,5 +1,6 @@
 #include "world/traffic/CarPathController.h"
 
+#include "engine/core/Transform.h"
 #include "engine/serialization/Register.h"
 
 namespace game {
