@@ -120,7 +120,7 @@ SDL_Texture* UiPainter::Rendered(const std::string& text, int pixels, const Text
 
 void UiPainter::PaintText(const Text& text, float alpha, float scale) {
     if (!_ttf) return;
-    std::string shown = text.StrippedText();
+    std::string shown = text.ShownText();
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     if (shown.empty() || text.color().a * alpha <= 0.0f) return;
     int pixels = std::max(6, static_cast<int>(text.fontSize() * scale));
