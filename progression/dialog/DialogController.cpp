@@ -264,6 +264,16 @@ std::vector<std::string> DialogController::AnswerLabels(const TriviaQuestion& qu
     return labels;
 }
 
+std::string DialogController::AnswerLabel(const std::vector<std::string>& answers, size_t i, const std::string& choiceText) const {
+    if (i >= answers.size()) return choiceText;
+    if (answers[i].empty()) {
+        engine::Log::Error("The trivia question '{}' has no {}; the choice shows its own text", _triviaQuestion->name(),
+                           i == 0 ? std::string("correct answer") : "wrong answer " + std::to_string(i));
+        return choiceText;
+    }
+    return answers[i];
+}
+
 void DialogController::ShowChoices() {
     OrderChoiceButtons();
     const bool trivia = TriviaMode();
@@ -290,7 +300,7 @@ void DialogController::ShowChoices() {
         button->onClick.RemoveAllListeners();
         if (!active) continue;
         const auto& choice = choices[i];
-        if (engine::Text* label = LabelOf(button)) label->SetText(trivia && i < answers.size() ? answers[i] : choice.Text);
+        if (engine::Text* label = LabelOf(button)) label->SetText(trivia ? AnswerLabel(answers, i, choice.Text) : choice.Text);
         const int index = choice.Index;
         button->onClick.AddListener(this, [this, trivia, index] {
             if (trivia) {

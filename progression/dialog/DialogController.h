@@ -115,6 +115,8 @@ private:
     void RebuildLayout();
     bool TriviaMode() const;
     std::vector<std::string> AnswerLabels(const TriviaQuestion& question) const;
+    /// Answer i, or the story's own text for a choice beyond the answers or an answer left empty.
+    std::string AnswerLabel(const std::vector<std::string>& answers, size_t i, const std::string& choiceText) const;
     engine::Text* LabelOf(engine::Button* button) const;
     std::vector<engine::Button*> ChoiceButtons() const;
     bool Tapped() const;

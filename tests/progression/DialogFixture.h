@@ -22,6 +22,7 @@
 #include "progression/quests/QuestManager.h"
 #include "support/ContentSnippet.h"
 #include "support/GameStateFixture.h"
+#include "support/ServiceDoubles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,7 +102,7 @@ protected:
     }
     /// Steps past the line's pause until it has been typed out.
     void Typed() {
-        StepSeconds(game::DialogController::kLineDelay + 0.02);
+        ASSERT_TRUE(StepUntil([&] { return Runner().Typing(); }, 120));
         ASSERT_TRUE(StepUntil([&] { return !Runner().Typing(); }, 600));
     }
 
@@ -124,7 +125,10 @@ protected:
         return labels;
     }
     void Press(const std::string& label) { ASSERT_TRUE(driver.PressText(label)) << label; }
-    void Continue() { ASSERT_TRUE(driver.Press(std::string(kDialog) + "Continue")); }
+    void Continue() {
+        auto pressed = driver.Press(std::string(kDialog) + "Continue");
+        ASSERT_TRUE(pressed) << pressed.reason;
+    }
     std::string ContinueSprite() {
         return driver.Find(std::string(kDialog) + "Continue")->GetComponent<engine::Image>()->sprite();
     }
@@ -135,6 +139,9 @@ protected:
         return false;
     }
 
+    /// The analytics events sent (set before the managers start).
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
+    testsupport::UseBackend<engine::AnalyticsService> _useAnalytics{analytics};
     engine::UiDriver driver;
     engine::SharedList<game::QuestData> _quests;
 };

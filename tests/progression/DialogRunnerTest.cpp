@@ -181,12 +181,12 @@ TEST_F(DialogRunnerTest, ASpeakerWhoLaughsDoesNotTalkThroughTheNextLine) {
     DialogGiver* giver = Giver({"Pellow"});
     Open(giver, Conversation("laugh", "section start\n  say \"Ha!\" @N.Pellow @R.Pellow.Laugh\n  choice always \"What?\" -> next\n"
                                       "section next\n  say \"Nothing.\"\n  choice always \"Bye\" -> end\n"));
-    StepSeconds(0.25);
+    ASSERT_TRUE(StepUntil([&] { return Runner().Typing(); }, 120));
     EXPECT_FALSE(Talking(giver, "Pellow"));
-    Typed();
+    ASSERT_TRUE(StepUntil([&] { return !Runner().Typing(); }, 600));
     EXPECT_EQ(Runner().LaughingTargets(), std::vector<std::string>{}) << "forgotten once the line is typed";
     Continue();
-    StepSeconds(0.25);
+    ASSERT_TRUE(StepUntil([&] { return Runner().Typing(); }, 120));
     EXPECT_TRUE(Talking(giver, "Pellow"));
 }
 
