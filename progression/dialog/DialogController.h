@@ -36,10 +36,12 @@ struct TriviaRewardClaim;
 /// "[QUESTION]" (a trivia question with its answers shuffled), and the story globals kept in
 /// step with the game flags of the same names. A malformed tag or marker is logged and the
 /// conversation goes on. It lives on the dialog screen under the persistent UI root.
+///
+/// A line's tags are carried out as soon as the story has continued to it, so an assignment
+/// the story runs on the way to that line (and, on the last line before its choices, the ones
+/// after it) comes first.
 class DialogController : public Singleton<DialogController> {
 public:
-    /// The most answers a trivia question shows: the correct one and three wrong ones.
-    static constexpr size_t kTriviaAnswers = 4;
     static constexpr float kLineDelay = 0.2f;
     static constexpr float kRewardDelay = 1.0f;
 
