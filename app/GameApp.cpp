@@ -7,6 +7,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpModule.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 namespace app {
 
@@ -204,8 +204,7 @@ int GameApp::Loop(bool windowed) {
     }
     if (_script) RegisterCommands(*_script);
     const bool paced = windowed || !_commandLine.fast;
-    const auto* http = _engine->GetModule<engine::HttpModule>();
-    auto next = std::chrono::steady_clock::now();
+    engine::FramePacer pacer(_engine->GetModule<engine::HttpModule>(), std::chrono::microseconds(16667));
     long frame = 0;
     int exitCode = 0;
     while (!_engine->HasQuit()) {
@@ -227,17 +226,7 @@ int GameApp::Loop(bool windowed) {
         if (_engine->HasQuit()) break;
         _engine->Step(kFrame);
         ++frame;
-        // Even a fast run keeps real time while it waits on the network, so the game's own
-        // time-outs do not run out before a server could answer.
-        if (paced || (http && http->InFlight() > 0)) {
-            next += std::chrono::microseconds(16667);
-            auto now = std::chrono::steady_clock::now();
-            if (next > now) {
-                std::this_thread::sleep_until(next);
-            } else if (now - next > std::chrono::milliseconds(250)) {
-                next = now;  // fell far behind (a slow frame): do not rush to catch up
-            }
-        }
+        pacer.WaitForNextFrame(paced);
     }
     if (!_engine->HasQuit()) _engine->Quit();
     engine::Log::Info("Ran {} frames", frame);

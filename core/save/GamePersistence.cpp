@@ -62,19 +62,19 @@ void GamePersistence::OnDisable() {
     _playerBound.Reset();
     _sceneTransition.Reset();
     _binding = false;  // a stopped bind may be asked for again
-    SaveGame();
+    Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) SaveGame();
+    if (!hasFocus) Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationPause(bool paused) {
-    if (paused) SaveGame();
+    if (paused) Save(Durability::OnDisk);
 }
 
 void GamePersistence::OnApplicationQuit() {
-    SaveGame();
+    Save(Durability::OnDisk);
     Singleton::OnApplicationQuit();
 }
 
@@ -192,7 +192,9 @@ void GamePersistence::BindSceneData() {
     if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Bind(_gameData->ZoneDatas);
 }
 
-void GamePersistence::SaveGame() {
+void GamePersistence::SaveGame() { Save(Durability::Background); }
+
+void GamePersistence::Save(Durability durability) {
     if (!_bound) return;
     if (ZoneContentManager* zones = ZoneContentManager::Instance.Get()) zones->Save();
     std::string text = engine::ToJson(*_gameData);
@@ -202,7 +204,11 @@ void GamePersistence::SaveGame() {
     // The server does not hold a new save until its own upload succeeds, and a launch that
     // follows a crash before then must keep it. A store without the key reads as "false".
     if (newSave && Preferences::HasKey(kLastConnectedKey)) Preferences::SetString(kLastConnectedKey, "false");
-    Preferences::Save();
+    if (durability == Durability::OnDisk) {
+        Preferences::Save();
+    } else {
+        Preferences::SaveInBackground();
+    }
 }
 
 bool GamePersistence::CountSave(const std::string& text) {
@@ -225,7 +231,7 @@ void GamePersistence::DeleteGameData() {
     _gameData = std::make_shared<game::GameData>(_dataVersion);
     if (FlagManager* flags = FlagManager::Instance.Get()) flags->Reset();
     if (QuestManager* quests = QuestManager::Instance.Get()) quests->ClearQuests();
-    SaveGame();
+    Save(Durability::OnDisk);
     BindSceneData();
     engine::Application::Quit();
 }

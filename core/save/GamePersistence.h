@@ -56,7 +56,8 @@ public:
     void LoadGame();
     /// Stores the whole save when bound, with "LastConnectedToServer" "false" in the same
     /// write unless the text is the same as the last save's (the upload of this save sets it
-    /// "true" once it succeeds); otherwise does nothing.
+    /// "true" once it succeeds); otherwise does nothing. The disk write happens in the
+    /// background (doors, the back button): a crash can lose this save, never the file.
     void SaveGame();
     /// Saves when a door starts the transition (door not null).
     void SaveGameAndPosition(SceneTransitionTrigger* door);
@@ -87,6 +88,11 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    /// How a save reaches the disk: in the background, or before the call returns (focus
+    /// loss, pause, quit, the data reset: a phone may be killed right after pausing).
+    enum class Durability { Background, OnDisk };
+
+    void Save(Durability durability);
     engine::Routine BindRoutine();
     std::shared_ptr<game::GameData> ReadSave() const;
     void MergeFlags(PlayerData& server);

@@ -1,6 +1,7 @@
 #include "core/server/DataSelector.h"
 
 #include "engine/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 
 namespace game {

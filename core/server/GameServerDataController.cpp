@@ -11,6 +11,7 @@
 #include "core/startup/Startup.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/core/Find.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/Http.h"
@@ -166,7 +167,13 @@ engine::Routine GameServerDataController::FetchRoutine() {
         PlayerBound.Raise();
         co_return;
     }
-    auto request = Http::Send(CreateGetRequest(PlayerPath()));
+    HttpRequest fetch = CreateGetRequest(PlayerPath());
+    // Found offline at start: the fetch still goes out (the test page may be what is down),
+    // but the start-up should not hang on it for long.
+    if (Startup* startup = engine::FindObjectOfType<Startup>(); startup && startup->FoundOffline()) {
+        fetch.Timeout(ServerConfig::Current().ShortFetchSeconds());
+    }
+    auto request = Http::Send(std::move(fetch));
     co_await request;
     const engine::HttpResult& result = request->Result();
     if (result.success) {
@@ -175,7 +182,9 @@ engine::Routine GameServerDataController::FetchRoutine() {
         PlayerBound.Raise();
         co_return;
     }
-    if (!Startup::IsInternetAvailable()) PlayerBound.Raise();
+    auto connection = Startup::IsInternetAvailable();
+    co_await connection;
+    if (!connection->Succeeded()) PlayerBound.Raise();
     Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
     if (result.statusCode == 404) {
         CreateAccount();

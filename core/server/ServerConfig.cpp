@@ -14,7 +14,21 @@ void Override(std::string& setting, const char* variable) {
     if (auto value = engine::Environment::Get(variable)) setting = *value;
 }
 
+double Positive(float value, float fallback, const char* name) {
+    if (value > 0.0f) return value;
+    engine::Log::Error("The server setting {} is {}; using {} s", name, value, fallback);
+    return fallback;
+}
+
 }  // namespace
+
+double ServerConfig::ConnectionTestSeconds() const {
+    return Positive(ConnectionTestTimeout, kDefaultConnectionTestTimeout, "ConnectionTestTimeout");
+}
+
+double ServerConfig::ShortFetchSeconds() const {
+    return Positive(ShortFetchTimeout, kDefaultShortFetchTimeout, "ShortFetchTimeout");
+}
 
 ServerConfig ServerConfig::Current() {
     ServerConfig config;

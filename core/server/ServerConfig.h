@@ -24,6 +24,14 @@ struct ServerConfig {
     std::string ConnectivityUrl;
     /// Empty: no content server, nothing to download.
     std::string ContentUrl;
+    /// Seconds a connection test may take before it counts as offline.
+    float ConnectionTestTimeout = kDefaultConnectionTestTimeout;
+    /// Seconds the account fetch may take when the start-up found the device offline (it is
+    /// still sent: the test page may be down while the game server is not).
+    float ShortFetchTimeout = kDefaultShortFetchTimeout;
+
+    static constexpr float kDefaultConnectionTestTimeout = 3.0f;
+    static constexpr float kDefaultShortFetchTimeout = 5.0f;
 
     /// The authored settings (the built-in defaults when the content has none) with the
     /// environment's overrides.
@@ -42,7 +50,13 @@ struct ServerConfig {
         f("Production", Production);
         f("ConnectivityUrl", ConnectivityUrl);
         f("ContentUrl", ContentUrl);
+        f("ConnectionTestTimeout", ConnectionTestTimeout);
+        f("ShortFetchTimeout", ShortFetchTimeout);
     }
+
+    /// The time-outs, with a logged error and the default for one that is not above 0.
+    double ConnectionTestSeconds() const;
+    double ShortFetchSeconds() const;
 };
 
 }  // namespace game

@@ -27,19 +27,30 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-bool Startup::IsInternetAvailable() {
-    const std::string url = ServerConfig::Current().ConnectivityUrl;
-    if (url.empty()) {
+std::shared_ptr<engine::HttpOperation> Startup::IsInternetAvailable() {
+    const ServerConfig config = ServerConfig::Current();
+    if (config.ConnectivityUrl.empty()) {
         Log::Warn("No connectivity page is set; counting the device as offline");
-        return false;
+        auto offline = std::make_shared<engine::HttpOperation>(engine::HttpMethod::Get, "");
+        offline->Finish(engine::HttpResult::Failure("no connectivity page is set"));
+        return offline;
     }
-    return engine::Http::BlockingGet(url).success;
+    return engine::Http::Send(engine::HttpRequest::Get(config.ConnectivityUrl).Timeout(config.ConnectionTestSeconds()));
 }
 
 void Startup::Start() { StartRoutine(StartupRoutine()); }
 
 void Startup::OnDisable() { _dataBound.Reset(); }
 
+engine::Routine Startup::TestConnection(bool& online) {
+    auto test = IsInternetAvailable();
+    co_await test;
+    online = test->Succeeded();
+    _foundOffline = !online;
+}
+
+// Each connection test is waited for before anything else happens, as the steps need their
+// answers in order; frames (and focus, pause and quit) go on during the wait.
 engine::Routine Startup::StartupRoutine() {
     SetActive(_loadingWheel, true);
     SetActive(_loadingUI, false);
@@ -47,24 +58,33 @@ engine::Routine Startup::StartupRoutine() {
     SetActive(_downloadButton, false);
     _dataBound = GamePersistence::DataBound.Subscribe(this, [this] { ReadyToPlay(); });
 
-    Log::Info(IsInternetAvailable() ? "------- HAS INTERNET CONNECTION --------" : "------- NO INTERNET CONNECTION --------");
-    AssetLoadingManager* loading = _loadingManager.Get();
-    if (!loading) {
+    bool online = false;
+    co_await TestConnection(online);
+    Log::Info(online ? "------- HAS INTERNET CONNECTION --------" : "------- NO INTERNET CONNECTION --------");
+    if (!_loadingManager) {
         Log::Error("Startup on '{}' has no loadingManager set; the content is not checked", gameObject()->Path());
-    } else if (IsInternetAvailable()) {
-        loading->CheckForUpdates();
-        const double deadline = engine::Time::realtimeSinceStartup + _updateCheckTimeout;
-        co_await engine::Wait::Until([&deadline, this] {
-            return !_loadingManager || _loadingManager->CheckedForUpdates() ||
-                   engine::Time::realtimeSinceStartup >= deadline;
-        });
-        if (!_loadingManager || !_loadingManager->CheckedForUpdates()) {
-            Log::Error("The update check did not end within {} s; going on without it", _updateCheckTimeout);
+    } else {
+        co_await TestConnection(online);
+        if (online && _loadingManager) {
+            _loadingManager->CheckForUpdates();
+            const double deadline = engine::Time::realtimeSinceStartup + _updateCheckTimeout;
+            co_await engine::Wait::Until([&deadline, this] {
+                return !_loadingManager || _loadingManager->CheckedForUpdates() ||
+                       engine::Time::realtimeSinceStartup >= deadline;
+            });
+            if (!_loadingManager || !_loadingManager->CheckedForUpdates()) {
+                Log::Error("The update check did not end within {} s; going on without it", _updateCheckTimeout);
+            }
         }
     }
     Log::Info("------- MADE IT PAST CHECK FOR UPDATES -------");
     const bool hasUpdates = _loadingManager && _loadingManager->CheckedForUpdates() && _loadingManager->HasUpdates();
-    if (!hasUpdates || !IsInternetAvailable()) LoadAssets();
+    bool loadNow = !hasUpdates;
+    if (hasUpdates) {
+        co_await TestConnection(online);
+        loadNow = !online;
+    }
+    if (loadNow) LoadAssets();
     SetActive(_loadingWheel, !hasUpdates);
     SetActive(_downloadButton, hasUpdates);
 }

@@ -5,8 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Subscription.h"
+#include "engine/net/HttpOperation.h"
 #include "engine/routines/Routine.h"
 #include "flow/scenes/SceneInfoRef.h"
+
+#include <memory>
 
 namespace game {
 
@@ -17,10 +20,13 @@ namespace game {
 class Startup : public engine::Component {
 public:
     /// The connection test: one plain-HTTP read of the configured public page, bounded by the
-    /// connectivity time-out. Any failure means offline.
-    static bool IsInternetAvailable();
+    /// connection-test time-out. The caller's routine waits for it (co_await); it succeeds
+    /// when the device is online, and any failure means offline. Frames go on meanwhile.
+    static std::shared_ptr<engine::HttpOperation> IsInternetAvailable();
 
     bool HitPlay() const { return _hitPlay; }
+    /// The last connection test of the start-up routine failed.
+    bool FoundOffline() const { return _foundOffline; }
 
     /// The download button's handler.
     void LoadAssets();
@@ -55,6 +61,8 @@ public:
 
 private:
     engine::Routine StartupRoutine();
+    /// Runs a connection test, keeping its outcome; true when online.
+    engine::Routine TestConnection(bool& online);
 
     SceneInfoRef _sceneToLoad;
     engine::Ref<AssetLoadingManager> _loadingManager;
@@ -65,6 +73,7 @@ private:
     /// Seconds of real time to wait for the update check before going on without it.
     float _updateCheckTimeout = 90.0f;
     bool _hitPlay = false;
+    bool _foundOffline = false;
     engine::Subscription _dataBound;
 };
 

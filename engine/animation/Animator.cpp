@@ -6,6 +6,7 @@
 #include "engine/serialization/Register.h"
 
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace engine {
@@ -29,14 +30,40 @@ std::vector<Animator*>& LiveAnimators() {
 
 // Parameters
 
-void Animator::SetBool(std::string_view name, bool value) { _bools[std::string(name)] = value; }
+namespace {
+
+// Sets a parameter; true when it was not there before.
+template <class Map, class V>
+bool Store(Map& map, std::string_view name, V value) {
+    auto it = map.find(name);
+    if (it != map.end()) {
+        it->second = value;
+        return false;
+    }
+    map.emplace(std::string(name), value);
+    return true;
+}
+
+}  // namespace
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Store(_bools, name, value)) ParametersChanged();
+}
 bool Animator::GetBool(std::string_view name) const { return Lookup(_bools, name, false); }
-void Animator::SetInteger(std::string_view name, int value) { _ints[std::string(name)] = value; }
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Store(_ints, name, value)) ParametersChanged();
+}
 int Animator::GetInteger(std::string_view name) const { return Lookup(_ints, name, 0); }
-void Animator::SetFloat(std::string_view name, float value) { _floats[std::string(name)] = value; }
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Store(_floats, name, value)) ParametersChanged();
+}
 float Animator::GetFloat(std::string_view name) const { return Lookup(_floats, name, 0.0f); }
-void Animator::SetTrigger(std::string_view name) { _triggers[std::string(name)] = true; }
-void Animator::ResetTrigger(std::string_view name) { _triggers[std::string(name)] = false; }
+void Animator::SetTrigger(std::string_view name) {
+    if (Store(_triggers, name, true)) ParametersChanged();
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Store(_triggers, name, false)) ParametersChanged();
+}
 bool Animator::IsTriggerSet(std::string_view name) const { return Lookup(_triggers, name, false); }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -47,6 +74,7 @@ bool Animator::HasParameter(std::string_view name) const {
 void Animator::ApplyParameterDefaults() const {
     AnimatorController* graph = _graph.Get();
     if (!graph) return;
+    ParametersChanged();
     for (const auto& p : graph->parameters()) {
         switch (p.type) {
             case AnimatorParameterType::Bool: _bools.try_emplace(p.name, p.defaultBool); break;
@@ -96,12 +124,50 @@ const AnimatorState* Animator::StateAt(int index) const {
 }
 
 float Animator::LengthOf(int index) const {
-    const AnimatorState* s = StateAt(index);
-    if (!s) return 0.0f;
-    if (AnimatorOverrideController* o = _overrideController.Get(); o && o->controller() == _graph.Get()) {
-        if (auto length = o->LengthOf(s->name)) return *length;
+    const Compiled& names = Names();
+    if (index < 0 || index >= static_cast<int>(names.lengths.size())) return 0.0f;
+    return names.lengths[static_cast<size_t>(index)];
+}
+
+const Animator::Compiled& Animator::Names() const {
+    const AnimatorController* graph = _graph.Get();
+    const AnimatorOverrideController* o = _overrideController.Get();
+    if (o && o->controller() != graph) o = nullptr;  // an override of another graph changes nothing
+    Compiled& c = _names;
+    if (c.graph == graph && graph && c.graphRevision == graph->Revision() && c.overrides == o &&
+        (!o || c.overrideRevision == o->Revision()) && c.parameters == _parameterGeneration) {
+        return c;
     }
-    return s->length;
+    c = Compiled{};
+    c.graph = graph;
+    c.overrides = o;
+    c.parameters = _parameterGeneration;
+    if (!graph) return c;
+    c.graphRevision = graph->Revision();
+    c.overrideRevision = o ? o->Revision() : 0;
+    const auto& states = graph->states();
+    for (const AnimatorState& state : states) {
+        c.sameName.push_back(graph->StateIndex(state.name));
+        std::optional<float> overridden = o ? o->LengthOf(state.name) : std::nullopt;
+        c.lengths.push_back(overridden ? *overridden : state.length);
+    }
+    auto slot = [](auto& map, const std::string& name) {
+        auto it = map.find(name);
+        return it == map.end() ? nullptr : &it->second;
+    };
+    for (const AnimatorTransition& t : graph->transitions()) {
+        CompiledTransition compiled;
+        compiled.transition = &t;
+        compiled.anyState = t.from == AnimatorTransition::kAnyState;
+        compiled.from = compiled.anyState ? -1 : graph->StateIndex(t.from);
+        compiled.to = graph->StateIndex(t.to);
+        for (const AnimatorCondition& condition : t.conditions) {
+            compiled.conditions.push_back({&condition, slot(_bools, condition.parameter), slot(_triggers, condition.parameter),
+                                           slot(_ints, condition.parameter), slot(_floats, condition.parameter)});
+        }
+        c.transitions.push_back(std::move(compiled));
+    }
+    return c;
 }
 
 float Animator::Normalized(const Playing& p) const {
@@ -255,26 +321,29 @@ void Animator::CallOnObject(const AnimationEvent& event) {
     }
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
+bool Animator::Holds(const ConditionSlots& c) const {
+    const bool isTrue = (c.boolValue && *c.boolValue) || (c.trigger && *c.trigger);
     auto number = [&]() -> float {
-        if (auto it = _ints.find(c.parameter); it != _ints.end()) return static_cast<float>(it->second);
-        return GetFloat(c.parameter);
+        if (c.intValue) return static_cast<float>(*c.intValue);
+        return c.floatValue ? *c.floatValue : 0.0f;
     };
-    switch (c.mode) {
-        case AnimatorConditionMode::If: return GetBool(c.parameter) || IsTriggerSet(c.parameter);
-        case AnimatorConditionMode::IfNot: return !GetBool(c.parameter) && !IsTriggerSet(c.parameter);
-        case AnimatorConditionMode::Greater: return number() > c.threshold;
-        case AnimatorConditionMode::Less: return number() < c.threshold;
-        case AnimatorConditionMode::Equals: return number() == c.threshold;
-        case AnimatorConditionMode::NotEqual: return number() != c.threshold;
+    const float threshold = c.condition->threshold;
+    switch (c.condition->mode) {
+        case AnimatorConditionMode::If: return isTrue;
+        case AnimatorConditionMode::IfNot: return !isTrue;
+        case AnimatorConditionMode::Greater: return number() > threshold;
+        case AnimatorConditionMode::Less: return number() < threshold;
+        case AnimatorConditionMode::Equals: return number() == threshold;
+        case AnimatorConditionMode::NotEqual: return number() != threshold;
     }
     return false;
 }
 
-bool Animator::MayFire(const AnimatorTransition& t, float previousTime) const {
-    for (const auto& c : t.conditions) {
+bool Animator::MayFire(const CompiledTransition& compiled, float previousTime) const {
+    for (const auto& c : compiled.conditions) {
         if (!Holds(c)) return false;
     }
+    const AnimatorTransition& t = *compiled.transition;
     if (!t.hasExitTime) return !t.conditions.empty();
     float length = LengthOf(_current.state);
     if (length <= 0.0f) return true;
@@ -288,28 +357,30 @@ bool Animator::MayFire(const AnimatorTransition& t, float previousTime) const {
 }
 
 bool Animator::TryTransitions(float previousTime) {
-    AnimatorController* graph = _graph.Get();
-    if (!graph) return false;
-    const std::string& currentName = StateAt(_current.state)->name;
+    if (!_graph.Get()) return false;
+    const Compiled& names = Names();
+    const int current = names.sameName[static_cast<size_t>(_current.state)];
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : graph->transitions()) {
-            bool any = t.from == AnimatorTransition::kAnyState;
-            if (any != (pass == 0)) continue;
-            if (!any && t.from != currentName) continue;
-            if (any && t.to == currentName && !t.canTransitionToSelf) continue;
-            if (graph->StateIndex(t.to) < 0 || !MayFire(t, previousTime)) continue;
-            Fire(t);
+        for (const CompiledTransition& t : names.transitions) {
+            if (t.anyState != (pass == 0)) continue;
+            if (!t.anyState && t.from != current) continue;
+            if (t.anyState && t.to == current && !t.transition->canTransitionToSelf) continue;
+            if (t.to < 0 || !MayFire(t, previousTime)) continue;
+            // Copied: firing enters a state whose handlers may change the graph.
+            CompiledTransition firing = t;
+            Fire(firing);
             return true;
         }
     }
     return false;
 }
 
-void Animator::Fire(const AnimatorTransition& t) {
-    for (const auto& c : t.conditions) {
-        if (c.mode == AnimatorConditionMode::If && IsTriggerSet(c.parameter)) ResetTrigger(c.parameter);
+void Animator::Fire(const CompiledTransition& compiled) {
+    for (const auto& c : compiled.conditions) {
+        if (c.condition->mode == AnimatorConditionMode::If && c.trigger && *c.trigger) *c.trigger = false;
     }
-    int target = _graph->StateIndex(t.to);
+    const AnimatorTransition& t = *compiled.transition;
+    int target = compiled.to;
     ++_generation;
     if (t.duration <= 0.0f) {
         _current = {target, 0.0f};
@@ -343,6 +414,7 @@ void Animator::OnDisable() {
     _ints.clear();
     _floats.clear();
     _triggers.clear();
+    ParametersChanged();
 }
 
 const std::vector<Animator*>& Animator::Live() { return LiveAnimators(); }

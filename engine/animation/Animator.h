@@ -127,11 +127,44 @@ private:
     void DeliverEvents(int state, float from, float to, uint64_t generation);
     void Deliver(const AnimationEvent& event);
     void CallOnObject(const AnimationEvent& event);
+    /// A condition's parameters, found once: null where the animator has none of that kind.
+    struct ConditionSlots {
+        const AnimatorCondition* condition = nullptr;
+        bool* boolValue = nullptr;
+        bool* trigger = nullptr;
+        int* intValue = nullptr;
+        float* floatValue = nullptr;
+    };
+    /// A transition with its states as indices (the first state of a name, -1 for none).
+    struct CompiledTransition {
+        const AnimatorTransition* transition = nullptr;
+        bool anyState = false;
+        int from = -1;
+        int to = -1;
+        std::vector<ConditionSlots> conditions;
+    };
+    /// The played graph with its names looked up: per state the first state of its name and
+    /// its length (under the override), and the transitions. Made again when the graph, the
+    /// override or the parameters change.
+    struct Compiled {
+        const AnimatorController* graph = nullptr;
+        uint64_t graphRevision = 0;
+        const AnimatorOverrideController* overrides = nullptr;
+        uint64_t overrideRevision = 0;
+        uint64_t parameters = 0;
+        std::vector<int> sameName;
+        std::vector<float> lengths;
+        std::vector<CompiledTransition> transitions;
+    };
+    const Compiled& Names() const;
+
     bool TryTransitions(float previousTime);
-    bool MayFire(const AnimatorTransition& t, float previousTime) const;
-    bool Holds(const AnimatorCondition& c) const;
-    void Fire(const AnimatorTransition& t);
+    bool MayFire(const CompiledTransition& t, float previousTime) const;
+    bool Holds(const ConditionSlots& c) const;
+    void Fire(const CompiledTransition& t);
     void Enter(int state);
+    /// Parameters were added or forgotten: looked-up slots are stale.
+    void ParametersChanged() const { ++_parameterGeneration; }
 
     mutable std::map<std::string, bool, std::less<>> _bools;
     mutable std::map<std::string, int, std::less<>> _ints;
@@ -152,6 +185,8 @@ private:
     mutable float _transitionDuration = 0.0f;
     mutable bool _pendingEntry = false;
     mutable uint64_t _generation = 0;
+    mutable uint64_t _parameterGeneration = 1;
+    mutable Compiled _names;
 };
 
 }  // namespace engine

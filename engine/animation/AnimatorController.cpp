@@ -24,6 +24,7 @@ int AnimatorController::DefaultStateIndex() const {
 }
 
 AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorParameterType type) {
+    ++_revision;
     AnimatorParameter p;
     p.name = std::move(name);
     p.type = type;
@@ -32,6 +33,7 @@ AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorP
 }
 
 AnimatorController& AnimatorController::AddState(std::string name, float length, bool loop) {
+    ++_revision;
     AnimatorState s;
     s.name = std::move(name);
     s.length = length;
@@ -46,6 +48,7 @@ AnimatorController& AnimatorController::AddEvent(std::string_view state, Animati
         Log::Error("Animator controller '{}': no state '{}' for the event '{}'", name(), state, event.function);
         return *this;
     }
+    ++_revision;
     auto& events = _states[static_cast<size_t>(i)].events;
     events.push_back(std::move(event));
     std::stable_sort(events.begin(), events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
@@ -53,16 +56,19 @@ AnimatorController& AnimatorController::AddEvent(std::string_view state, Animati
 }
 
 AnimatorController& AnimatorController::AddTransition(AnimatorTransition transition) {
+    ++_revision;
     _transitions.push_back(std::move(transition));
     return *this;
 }
 
 AnimatorController& AnimatorController::SetDefaultState(std::string name) {
+    ++_revision;
     _defaultState = std::move(name);
     return *this;
 }
 
 void AnimatorController::OnLoad() {
+    ++_revision;
     std::string label = Key().empty() ? name() : Key();
     for (auto& s : _states) {
         std::stable_sort(s.events.begin(), s.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

@@ -4,6 +4,7 @@
 #include "engine/serialization/EnumNames.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,9 @@ public:
     int DefaultStateIndex() const;
     /// Index of a state by name, -1 when there is none.
     int StateIndex(std::string_view name) const;
+    /// Bumped by every change made through this class (and by a load), so players can keep
+    /// what they looked up by name until it moves on.
+    uint64_t Revision() const { return _revision; }
 
     // Building a controller in code.
     AnimatorController& AddParameter(std::string name, AnimatorParameterType type);
@@ -157,6 +161,7 @@ public:
     }
 
 private:
+    uint64_t _revision = 0;
     std::vector<AnimatorParameter> _parameters;
     std::string _defaultState;
     std::vector<AnimatorState> _states;

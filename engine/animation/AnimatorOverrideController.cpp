@@ -7,6 +7,7 @@ namespace engine {
 ENGINE_ASSET(AnimatorOverrideController);
 
 void AnimatorOverrideController::SetLength(std::string state, float length) {
+    ++_revision;
     for (auto& o : _overrides) {
         if (o.state == state) {
             o.length = length;

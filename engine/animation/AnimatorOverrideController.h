@@ -3,6 +3,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/AssetRef.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     void SetLength(std::string state, float length);
     /// The overridden length of a state, if any.
     std::optional<float> LengthOf(std::string_view state) const;
+    /// Bumped by SetLength.
+    uint64_t Revision() const { return _revision; }
 
     template <class F>
     void Fields(F& f) {
@@ -39,6 +42,7 @@ public:
     }
 
 private:
+    uint64_t _revision = 0;
     AssetRef<AnimatorController> _controller;
     std::vector<Override> _overrides;
 };

@@ -91,6 +91,13 @@ Component* FindComponentByTypeName(GameObject& object, std::string_view typeName
     return nullptr;
 }
 
+Component* FindComponentWhere(GameObject& object, bool (*matches)(const Component&)) {
+    for (const auto& c : object.Components()) {
+        if (!c->IsDestroyPending() && matches(*c)) return c.get();
+    }
+    return nullptr;
+}
+
 }  // namespace detail
 
 ContentStore::ContentStore(std::filesystem::path root)

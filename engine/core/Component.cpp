@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/Log.h"
+#include "engine/routines/Routine.h"
 #include "engine/routines/Wait.h"
 
 #include "engine/core/Engine.h"
@@ -77,6 +78,12 @@ Routine InvokeRun(Component* self, const MethodInfo* method, float delay, float 
 
 }  // namespace
 
+struct Component::PendingInvoke {
+    std::string method;
+    Routine run;
+    std::shared_ptr<bool> cancelled;
+};
+
 void Component::Invoke(std::string_view method, float delay) { StartInvoke(method, delay, 0.0f, false); }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
@@ -94,38 +101,38 @@ void Component::StartInvoke(std::string_view method, float delay, float repeatRa
     PruneInvokes();
     auto cancelled = std::make_shared<bool>(false);
     Routine run = StartRoutine(InvokeRun(this, info, delay, repeatRate, repeat, cancelled));
-    if (run.IsRunning()) _invokes.push_back({std::string(method), run, cancelled});
+    if (run.IsRunning()) _invokes.push_back(std::make_unique<PendingInvoke>(PendingInvoke{std::string(method), run, cancelled}));
 }
 
 void Component::CancelInvoke() {
     for (auto& pending : _invokes) {
-        *pending.cancelled = true;
-        StopRoutine(pending.run);
+        *pending->cancelled = true;
+        StopRoutine(pending->run);
     }
     _invokes.clear();
 }
 
 void Component::CancelInvoke(std::string_view method) {
     for (auto& pending : _invokes) {
-        if (pending.method != method) continue;
-        *pending.cancelled = true;
-        StopRoutine(pending.run);
+        if (pending->method != method) continue;
+        *pending->cancelled = true;
+        StopRoutine(pending->run);
     }
     PruneInvokes();
 }
 
 void Component::PruneInvokes() {
-    std::erase_if(_invokes, [](const PendingInvoke& p) { return *p.cancelled || !p.run.IsRunning(); });
+    std::erase_if(_invokes, [](const auto& p) { return *p->cancelled || !p->run.IsRunning(); });
 }
 
 bool Component::IsInvoking() const {
     return std::any_of(_invokes.begin(), _invokes.end(),
-                       [](const PendingInvoke& p) { return !*p.cancelled && p.run.IsRunning(); });
+                       [](const auto& p) { return !*p->cancelled && p->run.IsRunning(); });
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-    return std::any_of(_invokes.begin(), _invokes.end(), [&](const PendingInvoke& p) {
-        return p.method == method && !*p.cancelled && p.run.IsRunning();
+    return std::any_of(_invokes.begin(), _invokes.end(), [&](const auto& p) {
+        return p->method == method && !*p->cancelled && p->run.IsRunning();
     });
 }
 

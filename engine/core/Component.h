@@ -1,14 +1,13 @@
 #pragma once
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/routines/Routine.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -16,15 +15,8 @@ namespace engine {
 class Collider;
 class Collision;
 class GameObject;
+class Routine;
 class Transform;
-
-/// Which per-frame hooks a component type overrides; only those land in the update lists.
-enum HookMask : uint32_t {
-    kHookNone = 0,
-    kHookFixedUpdate = 1u << 0,
-    kHookUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-};
 
 /// Behaviour attached to a game object. Every hook is virtual and empty; the engine calls them
 /// in the order the lifecycle test pins (Awake then OnEnable per component, Start before the
@@ -47,6 +39,7 @@ public:
     bool IsDestroyPending() const;
 
     /// Routines owned by this component. Start runs the routine at once up to its first wait.
+    /// (Routine.h is for the code that writes or starts them.)
     Routine StartRoutine(Routine routine);
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
@@ -104,18 +97,15 @@ private:
     friend class GameObject;
     friend class Lifecycle;
 
-    struct PendingInvoke {
-        std::string method;
-        Routine run;
-        std::shared_ptr<bool> cancelled;
-    };
+    // Held by pointer, so this header needs no routine machinery.
+    struct PendingInvoke;
     void StartInvoke(std::string_view method, float delay, float repeatRate, bool repeat);
     void PruneInvokes();
 
     GameObject* _gameObject = nullptr;
     uint32_t _hooks = kHookNone;
     int _startOrder = 0;
-    std::vector<PendingInvoke> _invokes;
+    std::vector<std::unique_ptr<PendingInvoke>> _invokes;
     bool _enabled = true;
     bool _awoken = false;
     bool _onEnableCalled = false;  // between OnEnable and OnDisable
@@ -124,25 +114,5 @@ private:
     bool _destroyPending = false;
     bool _hasRoutines = false;
 };
-
-/// The hook mask of a component type, worked out from which hooks the type overrides.
-template <class T>
-constexpr uint32_t HooksOf() {
-    uint32_t mask = kHookNone;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
-    return mask;
-}
-
-/// The start order a component type declares with `static constexpr int kStartOrder`, else 0.
-template <class T>
-constexpr int StartOrderOf() {
-    if constexpr (requires { T::kStartOrder; }) {
-        return T::kStartOrder;
-    } else {
-        return 0;
-    }
-}
 
 }  // namespace engine

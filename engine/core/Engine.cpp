@@ -156,8 +156,10 @@ void Engine::Quit() {
     _lifecycle->FlushDestroys();
     Preferences::Save();
     for (auto& m : _modules) m->Quitting();
-    // Again: completions delivered while quitting may have stored preferences.
+    // Again: completions delivered while quitting may have stored preferences. Then the
+    // writer is done for this run.
     Preferences::Save();
+    Preferences::Close();
 }
 
 void Engine::Teardown() {
@@ -172,6 +174,8 @@ void Engine::Teardown() {
     _content.reset();
     _routines.reset();
     _lifecycle.reset();
+    // Saves made in the background belong to this run's data directory.
+    Preferences::Flush();
 }
 
 }  // namespace engine

@@ -63,7 +63,8 @@ public:
     void RequestQuit();
     bool QuitRequested() const { return _quitRequested; }
     /// The quit sequence: OnApplicationQuit everywhere, every object disabled and destroyed,
-    /// the preferences saved, modules given a bounded time for work in flight. Runs once.
+    /// the preferences saved, modules given a bounded time for work in flight, the
+    /// preferences saved again and their writer stopped. Runs once.
     void Quit();
     bool HasQuit() const { return _hasQuit; }
 

@@ -79,6 +79,7 @@ private:
     friend class Lifecycle;
     friend class Component;
     friend class Transform;
+    friend class TypeRegistry;
 
     explicit GameObject(std::string name);
     void AttachComponent(std::unique_ptr<Component> component, uint32_t hooks, int startOrder = 0);

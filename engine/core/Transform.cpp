@@ -53,16 +53,34 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+void Transform::RefreshWorld() const {
+    if (_worldVersion == _version) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                       glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    if (_parent) {
+        _parent->RefreshWorld();
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = _parent->_worldScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldVersion = _version;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    RefreshWorld();
+    return _localToWorld;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-    return _parent ? glm::vec3(_parent->localToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    if (!_parent) return _localPosition;
+    RefreshWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
@@ -70,7 +88,11 @@ void Transform::SetPosition(const glm::vec3& position) {
     Changed();
 }
 
-glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+glm::quat Transform::rotation() const {
+    if (!_parent) return _localRotation;
+    RefreshWorld();
+    return _worldRotation;
+}
 
 void Transform::SetRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * rotation : rotation);
@@ -87,7 +109,11 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::lossyScale() const {
+    if (!_parent) return _localScale;
+    RefreshWorld();
+    return _worldScale;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;

@@ -78,6 +78,8 @@ private:
     friend class Lifecycle;
 
     void Changed();
+    /// The world matrix, rotation and scale, worked out once per version of the transform.
+    void RefreshWorld() const;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -85,6 +87,12 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    // Every change here or above bumps the version (re-parenting too), so a cache made at a
+    // version holds until it moves on.
+    mutable uint64_t _worldVersion = ~0ull;
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
 };
 
 }  // namespace engine

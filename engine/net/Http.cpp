@@ -31,17 +31,6 @@ std::shared_ptr<HttpOperation> Http::Send(HttpRequest request) {
     return operation;
 }
 
-HttpResult Http::BlockingGet(const std::string& url, double timeoutSeconds) {
-    if (timeoutSeconds <= 0) timeoutSeconds = Settings().ConnectivityTimeout();
-    auto operation = std::make_shared<HttpOperation>(HttpMethod::Get, url);
-    auto transfer = detail::CurlTransfer::Create(HttpRequest::Get(url), timeoutSeconds, operation);
-    if (!transfer) return HttpResult::Failure("the request could not be set up");
-    Log::Info("HTTP {} (blocking)", transfer->Description());
-    HttpResult result = transfer->Result(curl_easy_perform(transfer->Handle()));
-    Log::Info("HTTP {}: {}", transfer->Description(), result.success ? std::to_string(result.statusCode) : result.error);
-    return result;
-}
-
 HttpSettings& Http::Settings() {
     if (HttpModule* module = CurrentModule()) return module->settings();
     static HttpSettings defaults;
@@ -51,10 +40,6 @@ HttpSettings& Http::Settings() {
 double HttpSettings::RequestTimeout(double requested) const {
     if (requested > 0) return requested;
     return Checked(timeoutSeconds, kDefaultTimeout, "timeoutSeconds");
-}
-
-double HttpSettings::ConnectivityTimeout() const {
-    return Checked(connectivityTimeoutSeconds, kDefaultConnectivityTimeout, "connectivityTimeoutSeconds");
 }
 
 double HttpSettings::QuitGrace() const { return Checked(quitGraceSeconds, kDefaultQuitGrace, "quitGraceSeconds"); }

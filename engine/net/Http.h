@@ -14,15 +14,12 @@ namespace engine {
 /// error logged.
 struct HttpSettings {
     static constexpr double kDefaultTimeout = 30.0;
-    static constexpr double kDefaultConnectivityTimeout = 5.0;
     static constexpr double kDefaultQuitGrace = 3.0;
     /// Well above the largest save the game writes, which the account reply mirrors.
     static constexpr int64_t kDefaultMaxReplyBytes = int64_t{64} * 1024 * 1024;
 
     /// Every request that sets none of its own.
     double timeoutSeconds = kDefaultTimeout;
-    /// The blocking GET's default.
-    double connectivityTimeoutSeconds = kDefaultConnectivityTimeout;
     /// How long quitting waits for requests in flight.
     double quitGraceSeconds = kDefaultQuitGrace;
     /// A reply body larger than this fails its request, and no more of it is read.
@@ -30,22 +27,18 @@ struct HttpSettings {
 
     /// The time-out of a request: its own when above 0, else the setting.
     double RequestTimeout(double requested) const;
-    double ConnectivityTimeout() const;
     double QuitGrace() const;
     int64_t MaxReplyBytes() const;
 };
 
 /// The game's HTTP client, on the current engine's HTTP module. TLS is verified, redirects are
 /// not followed, every request has a time-out and a reply size limit. Logs show the method and
-/// the URL's path, never the query string or a header value.
+/// the URL's path, never the query string or a header value. Nothing here waits: a frame never
+/// blocks on the network.
 class Http {
 public:
     /// Starts the request; it completes during a later frame.
     static std::shared_ptr<HttpOperation> Send(HttpRequest request);
-
-    /// Reads a page and waits for it on the calling thread (the connectivity test). A
-    /// timeoutSeconds of 0 takes the connectivity setting (5 s by default).
-    static HttpResult BlockingGet(const std::string& url, double timeoutSeconds = 0);
 
     /// The current engine's settings (the defaults when no engine runs).
     static HttpSettings& Settings();

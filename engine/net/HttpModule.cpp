@@ -100,6 +100,19 @@ void HttpModule::Pump(std::chrono::milliseconds maxWait) {
     }
 }
 
+void HttpModule::Drive(std::chrono::steady_clock::time_point deadline) {
+    using std::chrono::steady_clock;
+    Transfers& t = *_transfers;
+    while (!t.active.empty()) {
+        int running = 0;
+        curl_multi_perform(t.multi, &running);
+        if (running == 0) return;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) return;
+        curl_multi_poll(t.multi, nullptr, 0, static_cast<int>(std::min<int64_t>(left.count(), 1000)), nullptr);
+    }
+}
+
 size_t HttpModule::InFlight() const { return _transfers->active.size() + _transfers->refused.size(); }
 
 void HttpModule::Quitting() {

@@ -2,14 +2,11 @@
 
 #include "engine/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/internal/PreferencesWriter.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <mutex>
@@ -28,14 +25,13 @@ struct Store {
     bool loaded = false;
     std::filesystem::path file;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    uint64_t sequence = 0;  // of the last snapshot handed to the writer
 };
 
 Store& TheStore() {
     static Store store;
     return store;
 }
-
-std::string ErrnoText() { return std::error_code(errno, std::system_category()).message(); }
 
 std::filesystem::path CurrentFilePath() { return DataDirectory::Path() / kFileName; }
 
@@ -91,8 +87,8 @@ void MoveAside(const std::filesystem::path& file, const std::string& problem) {
                file.string(), problem, aside.string());
 }
 
-void WriteAtomically(const std::filesystem::path& file, const std::string& text);
-std::string StoreText(const nlohmann::ordered_json& values);
+// Writes the values through the writer, before returning.
+void WriteNow(const std::filesystem::path& file, nlohmann::ordered_json values);
 
 // A store of texts with a few values of another kind: the original goes aside whole and the
 // file is rewritten at once with every text value, so a crash before the next save still
@@ -109,7 +105,7 @@ nlohmann::ordered_json KeepTextValues(const std::filesystem::path& file, const n
                    file.string(), dropped, aside.string(), error.message(), kept.size());
         return kept;
     }
-    WriteAtomically(file, StoreText(kept));
+    WriteNow(file, kept);
     Log::Error("The preferences file '{}' holds values that are not text; dropped {}, kept its {} text values and "
                "the original as '{}'",
                file.string(), dropped, kept.size(), aside.string());
@@ -145,69 +141,6 @@ nlohmann::ordered_json& Values(Store& store) {
         store.loaded = true;
     }
     return store.values;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The temporary file is complete on disk before it replaces the old one, so a crash leaves
-// either the old store or the new one, never half of either.
-bool WriteTemporary(const std::filesystem::path& file, const std::filesystem::path& temporary,
-                    const std::string& text) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Could not save the preferences to '{}': cannot create '{}': {}", file.string(),
-                   temporary.string(), ErrnoText());
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) {
-        Log::Error("Could not save the preferences to '{}': writing '{}' failed: {}", file.string(),
-                   temporary.string(), ErrnoText());
-    }
-    if (::close(fd) != 0 && ok) {
-        Log::Error("Could not save the preferences to '{}': closing '{}' failed: {}", file.string(),
-                   temporary.string(), ErrnoText());
-        ok = false;
-    }
-    return ok;
-}
-
-// Makes the rename itself durable; a failure here loses nothing that is not already on disk.
-void SyncDirectory(const std::filesystem::path& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    if (!WriteTemporary(file, temporary, text)) {
-        ::unlink(temporary.c_str());
-        return;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        Log::Error("Could not save the preferences to '{}': renaming '{}' over it failed: {}", file.string(),
-                   temporary.string(), ErrnoText());
-        ::unlink(temporary.c_str());
-        return;
-    }
-    SyncDirectory(file.parent_path());
-}
-
-std::string StoreText(const nlohmann::ordered_json& values) {
-    // Replace rather than throw on bytes that are not UTF-8: a save must never abort the game.
-    return values.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 template <class T>
@@ -272,14 +205,46 @@ void Preferences::DeleteAll() {
     Values(store) = nlohmann::ordered_json::object();
 }
 
-void Preferences::Save() {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    if (!store.loaded) return;  // never read nor changed: nothing to write
-    WriteAtomically(store.file, StoreText(Values(store)));
+namespace {
+
+void WriteNow(const std::filesystem::path& file, nlohmann::ordered_json values) {
+    // Called while the store is read, its lock held.
+    const uint64_t sequence = ++TheStore().sequence;
+    detail::PreferencesWriter::Instance().Submit({sequence, file, std::move(values)});
+    detail::PreferencesWriter::Instance().WaitFor(sequence);
 }
 
+// The whole store as it is now, for the writer; 0 when there is nothing to write.
+uint64_t HandToWriter() {
+    Store& store = TheStore();
+    detail::PreferencesSnapshot snapshot;
+    {
+        std::lock_guard lock(store.mutex);
+        if (!store.loaded) return 0;  // never read nor changed: nothing to write
+        snapshot.sequence = ++store.sequence;
+        snapshot.file = store.file;
+        snapshot.values = store.values;
+    }
+    const uint64_t sequence = snapshot.sequence;
+    detail::PreferencesWriter::Instance().Submit(std::move(snapshot));
+    return sequence;
+}
+
+}  // namespace
+
+void Preferences::Save() {
+    if (uint64_t sequence = HandToWriter()) detail::PreferencesWriter::Instance().WaitFor(sequence);
+}
+
+void Preferences::SaveInBackground() { HandToWriter(); }
+
+void Preferences::Flush() { detail::PreferencesWriter::Instance().Flush(); }
+
+void Preferences::Close() { detail::PreferencesWriter::Instance().Stop(); }
+
 void Preferences::Reload() {
+    // A save still on its way belongs to the file it was read from.
+    Flush();
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     store.loaded = false;

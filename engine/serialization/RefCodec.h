@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/content/AssetRef.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/serialization/ReadContext.h"
 
@@ -12,6 +11,8 @@
 
 namespace engine {
 
+class Component;
+class GameObject;
 class JsonWriter;
 struct TypeInfo;
 
@@ -19,6 +20,16 @@ namespace detail {
 /// The component of the object that matches a registered type name, or null.
 Component* FindComponentByTypeName(GameObject& object, std::string_view typeName);
 void WriteNull(JsonWriter& w);
+/// The first live component of the object that passes the test, or null.
+Component* FindComponentWhere(GameObject& object, bool (*matches)(const Component&));
+/// The object's component of type T (of the registered type named, when one is), found
+/// without this header needing GameObject.
+template <class T>
+T* ComponentOf(GameObject& object, std::string_view typeName) {
+    if (!typeName.empty()) return dynamic_cast<T*>(FindComponentByTypeName(object, typeName));
+    return dynamic_cast<T*>(
+        FindComponentWhere(object, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
+}
 }  // namespace detail
 
 /// A reference field reads "Path/To/Object" or "Path/To/Object:ComponentType" (paths from
@@ -62,8 +73,7 @@ void ReadField(const nlohmann::json& j, Ref<T>& ref, ReadContext& ctx, std::stri
             if constexpr (std::is_same_v<T, GameObject>) {
                 *target = go;
             } else {
-                T* found = typeName.empty() ? go->GetComponent<T>()
-                                            : dynamic_cast<T*>(detail::FindComponentByTypeName(*go, typeName));
+                T* found = detail::ComponentOf<T>(*go, typeName);
                 if (!found) where.Error(fieldName, "'" + path + "' has no " + (typeName.empty() ? "matching" : typeName) + " component");
                 *target = found;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/events/AuthoredEvent.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/ui/Image.h"

@@ -16,7 +16,14 @@ RectTransform* RectOf(Transform* t) { return t ? t->gameObject()->GetComponent<R
 
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const { return RectOf(transform()->parent()); }
+RectTransform* RectTransform::parentRect() const {
+    Transform* parent = transform()->parent();
+    if (parent != _parentSeen || (parent && !_parentRect)) {
+        _parentSeen = parent;
+        _parentRect = RectOf(parent);
+    }
+    return _parentRect.Get();
+}
 
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
@@ -37,7 +44,8 @@ glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    glm::vec2 size = _sizeDelta + (_anchorMax - _anchorMin) * ParentRectLocal().size();
+    // Only a rectangle stretched over its anchors takes its size from the parent's.
+    glm::vec2 size = Stretched() ? _sizeDelta + (_anchorMax - _anchorMin) * ParentRectLocal().size() : _sizeDelta;
     glm::vec2 min = -_pivot * size;
     return {min.x, min.y, size.x, size.y};
 }
@@ -77,6 +85,7 @@ void RectTransform::PlaceChildren() const {
             rt->Place();
             // Only a child stretched over its anchors changes size with this rectangle.
             if (rt->Stretched()) {
+                ++rt->_version;
                 rt->PlaceChildren();
                 LayoutRebuilder::MarkLayoutForRebuild(rt);
             }
@@ -89,6 +98,7 @@ void RectTransform::ChangeRect(bool sizeMayChange, Change change) {
     SyncChildren();
     Sync();
     change();
+    ++_version;
     Place();
     PlaceChildren();
     if (sizeMayChange) LayoutRebuilder::MarkLayoutForRebuild(this);

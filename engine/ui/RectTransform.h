@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -53,6 +55,9 @@ public:
 
     /// The parent's rectangle component, or null at the top of a UI tree.
     RectTransform* parentRect() const;
+    /// Bumped whenever this rectangle's size or anchors may have changed (its own setters, or
+    /// a parent resizing one stretched over its anchors); moves show in the Transform's version.
+    uint64_t Version() const { return _version; }
     /// The root canvas this node draws under, or null.
     Canvas* canvas() const;
 
@@ -93,6 +98,11 @@ private:
     glm::vec2 _pivot{0.5f};
     mutable glm::vec2 _placedLocal{0.0f};
     mutable bool _placed = false;
+    uint64_t _version = 0;
+    // The parent's rectangle, looked up again only when the parent changes or the one found
+    // is gone.
+    mutable Transform* _parentSeen = nullptr;
+    mutable Ref<RectTransform> _parentRect;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "flow/scenes/SceneRefLoader.h"
 
 #include "engine/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/serialization/Register.h"
 

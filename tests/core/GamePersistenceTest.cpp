@@ -47,6 +47,12 @@ protected:
         record->value = value;
         return record;
     }
+    /// What the store file holds right now, with no save or flush first.
+    std::string OnDiskNow(const std::string& key) const {
+        std::ifstream in(_data.Path() / "prefs.json");
+        auto json = nlohmann::json::parse(in, nullptr, false);
+        return json.is_object() && json.contains(key) ? json[key].get<std::string>() : "";
+    }
     std::vector<std::string> SavedFlags() {
         std::vector<std::string> out;
         for (const auto& r : Persistence().GameData().GameFlagDatas) out.push_back(r->name + "=" + r->value);
@@ -247,6 +253,8 @@ struct Trigger {
     std::string name;
     std::function<void(testsupport::GameStateTest&, GameObject& root)> act;
     int saves;
+    /// On disk when the call returns; otherwise written in the background.
+    bool onDiskAtOnce = false;
 };
 
 void PrintTo(const Trigger& t, std::ostream* os) { *os << t.name; }
@@ -258,11 +266,14 @@ TEST_P(SaveTriggerTest, SavesOnItsOccasionsOnly) {
     ASSERT_TRUE(Persistence().Bound());
     int saves = 0;
     auto saving = GamePersistence::SavingData.Subscribe([&] { ++saves; });
+    coins->Set(77);  // something the file does not hold yet
     GetParam().act(*this, *root);
     EXPECT_EQ(saves, GetParam().saves);
-    if (saves > 0) {
-        EXPECT_FALSE(StoredOnDisk(GamePersistence::kGameDataKey).empty());
-    }
+    if (saves == 0) return;
+    const std::string saved = Preferences::GetString(GamePersistence::kGameDataKey);
+    EXPECT_NE(saved.find("\"value\":\"77\""), std::string::npos);
+    if (!GetParam().onDiskAtOnce) Preferences::Flush();
+    EXPECT_EQ(OnDiskNow(GamePersistence::kGameDataKey), saved);
 }
 
 SceneTransitionTrigger* MakeDoor() { return GameObject::Create("Door")->AddComponent<SceneTransitionTrigger>(); }
@@ -274,14 +285,14 @@ std::vector<Trigger> SaveOccasions() {
                 [](auto&, auto&) { SceneTransitionManager::Instance->SceneTransitionCalled.Raise(MakeDoor()); }, 1},
         Trigger{"ALoadWithoutADoor",
                 [](auto&, auto&) { SceneTransitionManager::Instance->SceneTransitionCalled.Raise(nullptr); }, 0},
-        Trigger{"FocusLost", [](auto&, auto&) { Engine::Current().SetFocus(false); }, 1},
+        Trigger{"FocusLost", [](auto&, auto&) { Engine::Current().SetFocus(false); }, 1, true},
         Trigger{"FocusRegained", [](auto&, auto&) { Engine::Current().SetFocus(true); }, 0},
-        Trigger{"PausedByThePlatform", [](auto&, auto&) { Engine::Current().SetPaused(true); }, 1},
+        Trigger{"PausedByThePlatform", [](auto&, auto&) { Engine::Current().SetPaused(true); }, 1, true},
         Trigger{"Resumed", [](auto&, auto&) { Engine::Current().SetPaused(false); }, 0},
         Trigger{"TheCustomizationBackButton",
                 [](auto&, GameObject& r) { r.GetComponentInChildren<GamePersistence>()->SaveGame(); }, 1},
-        Trigger{"Disabled", [](auto&, GameObject& r) { r.SetActive(false); }, 1},
-        Trigger{"QuitSavesTwice", [](auto&, auto&) { Engine::Current().Quit(); }, 2},
+        Trigger{"Disabled", [](auto&, GameObject& r) { r.SetActive(false); }, 1, true},
+        Trigger{"QuitSavesTwice", [](auto&, auto&) { Engine::Current().Quit(); }, 2, true},
     };
 }
 
@@ -307,6 +318,7 @@ TEST_F(GamePersistenceTest, TheDataResetWipesThePreferencesStoresAFreshSaveAndQu
     auto saving = GamePersistence::SavingData.Subscribe([&] { ++saves; });
 
     Persistence().DeleteGameData();
+    EXPECT_EQ(OnDiskNow(GamePersistence::kGameDataKey), ToJson(GameData(3))) << "on disk before the reset returns";
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(coins->Value(), 0);
     EXPECT_EQ(coins->GameFlagData(), oldCoins);  // still bound to the old record

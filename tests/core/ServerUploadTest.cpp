@@ -299,6 +299,7 @@ TEST_F(ServerUploadTest, ASaveMarksTheServerCopyStaleInTheSameWriteAsItsText) {
     server.Put(kPlayerPath, server.Hang());
     coins->Set(130);
     Persistence().SaveGame();
+    Preferences::Flush();  // the door's and the back button's saves reach the disk in the background
     // What a process killed while the upload is on its way leaves on disk.
     std::ifstream file(Preferences::FilePath());
     const nlohmann::json disk = nlohmann::json::parse(file, nullptr, false);

@@ -1,10 +1,13 @@
 #include "core/game/GameManager.h"
 #include "core/startup/AssetLoadingManager.h"
 #include "core/startup/Startup.h"
+#include "core/server/ServerSettings.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/content/ContentCache.h"
 #include "engine/net/Http.h"
+#include "engine/net/HttpModule.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
 #include "StartupFlowFixture.h"
 #include "support/ContentServer.h"
@@ -33,6 +36,11 @@ RemoteBundle Poster() {
 
 class StartupTest : public StartupFlowTest {
 protected:
+    void SetServerTimeouts(double connectionTest, double shortFetch) {
+        auto* settings = Engine().content().LoadAsset<ServerSettings>(ServerSettings::kKey);
+        ASSERT_NE(settings, nullptr);
+        testsupport::SetFields(*settings, {{"ConnectionTestTimeout", connectionTest}, {"ShortFetchTimeout", shortFetch}});
+    }
     static bool ManagersExist() { return static_cast<bool>(GameManager::Instance); }
     std::string Text(const std::string& path) const { return driver.Text("Canvas/" + path); }
     bool ErrorShown() const { return Shows("ErrorPanel"); }
@@ -130,7 +138,9 @@ TEST_F(StartupTest, WhenTheThirdConnectionTestFailsTheDownloadStartsAtOnceAndThe
     });
     LogCapture log;
     Step();  // the start-up scene starts
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("------- MADE IT PAST CHECK FOR UPDATES -------"); }));
+    // The third test is waited for after the check's last log line.
+    ASSERT_TRUE(StepUntil([&] { return Loading().Downloading(); }));
+    EXPECT_TRUE(log.Contains("------- MADE IT PAST CHECK FOR UPDATES -------"));
     EXPECT_EQ(tests->load(), 3);
     EXPECT_TRUE(Loading().Downloading());
     EXPECT_TRUE(Shows("DownloadButton"));
@@ -146,6 +156,57 @@ TEST_F(StartupTest, AContentServerThatNeverAnswersEndsTheCheckAndTheDownloadInTi
     ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }, kNetworkFrameCap, Pace::Always));
     EXPECT_TRUE(log.Contains("The update check did not finish within 2 s", spdlog::level::err));
     EXPECT_FALSE(Shows("DownloadButton"));
+}
+
+TEST_F(StartupTest, ConnectionTestsThatAreNeverAnsweredHoldUpNoFrameAndPlayStillComes) {
+    testsupport::ServeContent(server, {});
+    server.Get("/online", server.Hang());
+    server.Get(PlayerPath(), LocalHttpServer::Reply(200, R"({"playerId":")" + PlayerId() + R"("})"));
+    SetServerTimeouts(1.0, 5.0);
+    auto* http = Engine().GetModule<HttpModule>();
+    LogCapture log;
+    Step();  // the start-up scene starts and sends the first test
+    ASSERT_EQ(http->InFlight(), 1u);
+    // The frame loop runs on while the page hangs, and so do focus and pause.
+    Step(60);
+    EXPECT_EQ(http->InFlight(), 1u);
+    EXPECT_FALSE(log.Contains("------- NO INTERNET CONNECTION --------"));
+    Engine().SetFocus(false);
+    Engine().SetPaused(true);
+    Engine().SetPaused(false);
+    Engine().SetFocus(true);
+    int64_t framesWaitingForTheNetwork = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (http->InFlight() > 0) ++framesWaitingForTheNetwork;
+        return PlayShown();
+    }));
+    EXPECT_GT(framesWaitingForTheNetwork, 120) << "a connection test held up the frame loop";
+    EXPECT_EQ(server.RequestsTo("/online").size(), 2u) << "one test, then the second, nothing more";
+    EXPECT_TRUE(log.Contains("------- NO INTERNET CONNECTION --------"));
+    EXPECT_FALSE(log.Contains("------- CHECKING FOR UPDATES -------"));
+    EXPECT_TRUE(log.Contains("GAME SERVER - Account Fetch Success")) << "the fetch is sent whatever the test said";
+    EXPECT_FALSE(Preferences::HasKey(GamePersistence::kGameDataKey)) << "nothing was bound to save at focus loss";
+}
+
+TEST_F(StartupTest, FoundOfflineTheAccountFetchStillGoesOutWithTheShortTimeOut) {
+    testsupport::ServeContent(server, {});
+    server.Get("/online", server.Hang());
+    server.Get(PlayerPath(), server.Hang());
+    SetServerTimeouts(0.2, 0.3);
+    Http::Settings().timeoutSeconds = 60;
+    LogCapture log;
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return PlayShown(); }));
+    EXPECT_EQ(server.RequestsTo(PlayerPath()).size(), 1u);
+    std::string fetchError;
+    for (const auto& line : log.Lines()) {
+        if (line.text.starts_with("GAME SERVER - Account Fetch ERROR: ")) fetchError = line.text;
+    }
+    // curl names the time it gave up after: the short time-out, not the 60 s of every other request.
+    const size_t after = fetchError.find("timed out after ");
+    ASSERT_NE(after, std::string::npos) << fetchError;
+    EXPECT_LT(std::stoi(fetchError.substr(after + 16)), 5000) << fetchError;
+    EXPECT_EQ(server.RequestsTo("/online").size(), 3u) << "the failed fetch tests the connection once more";
 }
 
 class StartupOfflineTest : public StartupFlowTest {

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -246,6 +251,126 @@ TEST_F(PreferencesTest, NumbersAreStoredAsInvariantText) {
     EXPECT_EQ(Preferences::GetString("i"), "1234567");
     EXPECT_EQ(Preferences::GetString("f"), "1234.5");
     EXPECT_EQ(Preferences::GetFloat("g"), 1e-7f);
+}
+
+TEST_F(PreferencesTest, BackgroundSavesReachTheDiskInOrderAndReloadWaitsForThem) {
+    for (int i = 1; i <= 40; ++i) {
+        Preferences::SetString("count", std::to_string(i));
+        Preferences::SaveInBackground();
+    }
+    Preferences::Flush();
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadFile(File()))["count"], "40") << "the newest snapshot is the one on disk";
+
+    Preferences::SetString("count", "41");
+    Preferences::SaveInBackground();
+    Preferences::Reload();  // before it forgets, the save on its way lands
+    EXPECT_EQ(Preferences::GetString("count"), "41");
+    EXPECT_EQ(FileNames(_dir.Path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, AClosedWriterStartsAgainForTheNextSave) {
+    Preferences::SetString("key", "one");
+    Preferences::SaveInBackground();
+    Preferences::Close();
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadFile(File()))["key"], "one") << "closing flushes";
+    Preferences::SetString("key", "two");
+    Preferences::Save();
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadFile(File()))["key"], "two");
+}
+
+/// Polls (never sleeps) until the condition holds; false after the bound.
+bool PollUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+    }
+    return false;
+}
+
+uintmax_t SizeOf(const fs::path& path) {
+    std::error_code error;
+    uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(PreferencesTest, AProcessKilledWhileSavingLeavesAWholeStoreBehind) {
+    // A child process saves a 1 MB store over and over in the background, every snapshot
+    // numbered twice ("n" first, "check" last), and dies at one of three moments of a write.
+    // The store read afterwards is always one whole snapshot, and nothing is set aside.
+    const std::string bulk(1u << 20, 'x');
+    fs::path temporary = File();
+    temporary += ".tmp";
+    enum class Death { MidWrite, TemporaryOnDisk, JustRenamed };
+    struct Moment {
+        const char* name;
+        Death death;
+    };
+    const Moment moments[] = {
+        // The kernel ends the child inside write() once the file reaches its size limit.
+        {"half written", Death::MidWrite},
+        {"written, not yet renamed", Death::TemporaryOnDisk},
+        {"just renamed", Death::JustRenamed},
+    };
+    Preferences::Close();  // a forked child has no threads: it starts a writer of its own
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        fs::remove(File());
+        fs::remove(temporary);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            Preferences::Reload();
+            Preferences::SetString("n", "0");
+            Preferences::SetString("bulk", bulk);
+            Preferences::SetString("check", "0");
+            Preferences::Save();
+            if (moment.death == Death::MidWrite) {
+                rlimit limit{bulk.size() * 3 / 2, RLIM_INFINITY};  // room for the first store, not two
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            for (int n = 1; n < 100000; ++n) {
+                Preferences::SetString("n", std::to_string(n));
+                Preferences::SetString("bulk", moment.death == Death::MidWrite ? bulk + bulk : bulk);
+                Preferences::SetString("check", std::to_string(n));
+                Preferences::SaveInBackground();
+            }
+            ::_exit(0);
+        }
+        bool reached = true;
+        if (moment.death != Death::MidWrite) {
+            ASSERT_TRUE(PollUntil([&] { return InodeOf(File()) != 0; })) << "the child never saved";
+            const ino_t firstInode = InodeOf(File());
+            reached = PollUntil([&] {
+                if (moment.death == Death::TemporaryOnDisk) return SizeOf(temporary) > bulk.size();
+                ino_t now = InodeOf(File());
+                return now != 0 && now != firstInode;
+            });
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(reached) << "the moment never came";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (moment.death == Death::MidWrite) {
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+            EXPECT_EQ(SizeOf(temporary), bulk.size() * 3 / 2) << "the write was cut off at the limit";
+        }
+
+        engine::LogCapture log;
+        Preferences::Reload();
+        EXPECT_FALSE(Preferences::GetString("n").empty());
+        EXPECT_EQ(Preferences::GetString("check"), Preferences::GetString("n"));
+        EXPECT_EQ(Preferences::GetString("bulk").size(), bulk.size());
+        EXPECT_FALSE(fs::exists(_dir.Path() / "prefs.json.corrupt"));
+        EXPECT_TRUE(log.Lines().empty());
+    }
 }
 
 }  // namespace

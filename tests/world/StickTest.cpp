@@ -119,6 +119,24 @@ TEST_F(StickTest, TheValueIsTheOffsetOverTheKnobsTravelTimesTheSensitivityWithin
     EXPECT_NEAR(knob.y, 300.0f, 1e-3f);
 }
 
+TEST_F(StickTest, AStickHeldStillIsNotRedrawnUntilARectangleItIsDrawnFromChanges) {
+    MovementJoystick* stick = MoveStick();
+    Step();
+    DragTo({375, 300});  // 0.25 right
+    Step(3);             // the line follows the knob a frame late, then all is still
+    Transform* knob = stick->transform()->Find("Knob");
+    Transform* line = stick->transform()->Find("Line");
+    const uint64_t knobVersion = knob->Version(), lineVersion = line->Version();
+    Step(10);
+    EXPECT_EQ(knob->Version(), knobVersion) << "an idle stick leaves its knob alone";
+    EXPECT_EQ(line->Version(), lineVersion);
+
+    stick->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({300, 300});  // the knob now travels 250 px
+    Step(3);
+    EXPECT_NEAR(knob->position().x, 300.0f + 0.25f * 250.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(line->gameObject()->GetComponent<Image>()->fillAmount(), 0.25f * 250.0f * 0.5f / 300.0f, 1e-4f);
+}
+
 TEST_F(StickTest, WhileDraggedTheMoverIsFedEveryFrameAndAReleaseEndsItOnceWhileTheKnobEasesBack) {
     MovementJoystick* stick = MoveStick();
     Step();

@@ -102,9 +102,22 @@ void MobileInputController::StopReturn() {
     _delayRoutine = {};  // lets its timer go back to the pool
 }
 
+MobileInputController::Drawn MobileInputController::Current() const {
+    auto version = [](const auto& ref) -> uint64_t { return ref ? ref->transform()->Version() : ~0ull; };
+    auto rectVersion = [](const engine::Ref<engine::RectTransform>& ref) -> uint64_t { return ref ? ref->Version() : ~0ull; };
+    return {_pointPosition, _offset, version(_background), rectVersion(_background), version(_knob), rectVersion(_knob),
+            version(_dot), version(_line)};
+}
+
 void MobileInputController::Update() {
     _horizontal = _pointPosition.x;
     _vertical = _pointPosition.y;
+    // An untouched stick is drawn where it was: the geometry is worked out only when the value,
+    // or something it is drawn from, has changed since the last drawing began (the line follows
+    // the knob a frame late, so the frame after a move draws once more).
+    Drawn now = Current();
+    if (_drawn && *_drawn == now) return;
+    _drawn = now;
     StretchLine();
     PlaceKnob();
 }
@@ -117,7 +130,12 @@ void MobileInputController::StretchLine() {
     glm::vec3 toDot = dot->transform()->position() - knob->transform()->position();
     glm::vec2 right = -engine::SafeNormalize(glm::vec2(toDot));
     if (right != glm::vec2(0.0f)) {
-        line->transform()->SetRotation(glm::angleAxis(std::atan2(right.y, right.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+        glm::quat turn = glm::angleAxis(std::atan2(right.y, right.x), glm::vec3(0.0f, 0.0f, 1.0f));
+        engine::Transform* t = line->transform();
+        if (turn != _lineTurned.rotation || t->Version() != _lineTurned.version) {
+            t->SetRotation(turn);
+            _lineTurned = {glm::vec3(0.0f), turn, t->Version()};
+        }
     }
     float width = WorldSize(_background.Get()).x;
     line->SetFillAmount(width > 0.0f ? glm::length(toDot) / width : 0.0f);
@@ -130,8 +148,13 @@ void MobileInputController::PlaceKnob() {
     glm::vec3 centre = background->transform()->position();
     glm::vec2 size = WorldSize(background);
     glm::vec2 knobSize = WorldSize(knob);
-    knob->transform()->SetPosition({centre.x + _offset * _pointPosition.x * (size.x - knobSize.x) * 0.5f,
-                                    centre.y + _pointPosition.y * (size.y - knobSize.y) * 0.5f * _offset, 0.0f});
+    glm::vec3 place(centre.x + _offset * _pointPosition.x * (size.x - knobSize.x) * 0.5f,
+                    centre.y + _pointPosition.y * (size.y - knobSize.y) * 0.5f * _offset, 0.0f);
+    engine::Transform* t = knob->transform();
+    if (place != _knobPlaced.position || t->Version() != _knobPlaced.version) {
+        t->SetPosition(place);
+        _knobPlaced = {place, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t->Version()};
+    }
 }
 
 }  // namespace game

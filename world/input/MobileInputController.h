@@ -8,6 +8,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <optional>
 
 namespace game {
 
@@ -72,6 +76,21 @@ private:
     glm::vec2 KnobTravel() const;
     void StretchLine();
     void PlaceKnob();
+    /// What the knob and the line were last drawn from; nothing to redo while it holds.
+    struct Drawn {
+        glm::vec2 value{0.0f};
+        float offset = 0.0f;
+        uint64_t background = 0, backgroundRect = 0, knob = 0, knobRect = 0, dot = 0, line = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn Current() const;
+    /// Moves a transform only when asked for another pose than the one it was last given (or
+    /// it was moved since), so an idle stick leaves its versions, and its caches, alone.
+    struct Placed {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t version = ~0ull;
+    };
 
     engine::Ref<engine::RectTransform> _background;
     engine::Ref<engine::RectTransform> _knob;
@@ -86,6 +105,9 @@ private:
     bool _pressed = false;
     glm::vec2 _pointPosition{0.0f};
     engine::Routine _delayRoutine;
+    std::optional<Drawn> _drawn;
+    Placed _knobPlaced;
+    Placed _lineTurned;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/navigation/internal/DetourNavMeshBackend.h"
 
 #include "engine/Log.h"
+#include "engine/navigation/internal/NavMeshBakeCache.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine::internal {
@@ -63,7 +65,12 @@ struct DetourNavMeshBackend::Impl {
     bool Init(const NavMeshBuildSettings& buildSettings);
     bool TileRange(const Bounds& region, int& x0, int& z0, int& x1, int& z1) const;
     void RemoveTile(int tx, int tz);
-    void BuildTile(const NavMeshBuildInput& input, int tx, int tz);
+    /// Detour's data for one tile, empty when the tile holds nothing walkable.
+    std::vector<unsigned char> BakeTile(const NavMeshBuildInput& input, int tx, int tz);
+    void AddTile(const BakedTile& tile);
+    BakedMesh Bake(const NavMeshBuildInput& input, const Bounds& all);
+
+    NavMeshBakeCache cache;
     dtQueryFilter Filter(const NavQueryFilter& filter) const;
 };
 
@@ -112,7 +119,7 @@ void DetourNavMeshBackend::Impl::RemoveTile(int tx, int tz) {
     }
 }
 
-void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int tx, int tz) {
+std::vector<unsigned char> DetourNavMeshBackend::Impl::BakeTile(const NavMeshBuildInput& input, int tx, int tz) {
     const NavMeshBuildSettings& s = settings;
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -146,7 +153,7 @@ void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int t
         lo.y = std::min(lo.y, smin.y);
         hi.y = std::max(hi.y, smax.y);
     }
-    if (sources.empty()) return;
+    if (sources.empty()) return {};
     // Recast rounds a surface up to the next cell boundary. Boundaries sit a hair under each
     // world multiple of the cell height, so surfaces authored on such heights stay where they
     // are (and agents on them do not float a cell high).
@@ -158,7 +165,7 @@ void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int t
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Log::Error("Nav-mesh tile ({}, {}): no memory for the height field", tx, tz);
-        return;
+        return {};
     }
     const float walkableY = std::cos(glm::radians(s.agentSlope));
     std::vector<unsigned char> areas;
@@ -184,7 +191,7 @@ void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int t
     rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return;
+    if (!chf || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return {};
     solid.reset();
     rcErodeWalkableArea(&context, cfg.walkableRadius, *chf);
     for (const NavMeshCarve& carve : input.carves) {
@@ -201,19 +208,19 @@ void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int t
     if (!rcBuildDistanceField(&context, *chf) ||
         !rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
         Log::Error("Nav-mesh tile ({}, {}): regions could not be built", tx, tz);
-        return;
+        return {};
     }
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return;
-    if (contours->nconts == 0) return;
+    if (!contours || !rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return {};
+    if (contours->nconts == 0) return {};
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys)) return;
+    if (!polys || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys)) return {};
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
     if (!detail ||
         !rcBuildPolyMeshDetail(&context, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
-        return;
+        return {};
     }
-    if (polys->npolys == 0) return;
+    if (polys->npolys == 0) return {};
     // Recast areas are the navigation area plus one (0 is Recast's "not walkable"); the poly
     // flags carry 1 << area so an area mask is a flag filter.
     for (int i = 0; i < polys->npolys; ++i) {
@@ -249,14 +256,41 @@ void DetourNavMeshBackend::Impl::BuildTile(const NavMeshBuildInput& input, int t
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         Log::Error("Nav-mesh tile ({}, {}): the tile data could not be made", tx, tz);
+        return {};
+    }
+    std::vector<unsigned char> baked(data, data + size);
+    dtFree(data);
+    return baked;
+}
+
+void DetourNavMeshBackend::Impl::AddTile(const BakedTile& tile) {
+    if (tile.data.empty()) return;
+    // Detour takes the copy over: it writes its links into it.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.data.size()), DT_ALLOC_PERM));
+    if (!data) {
+        Log::Error("Nav-mesh tile ({}, {}): no memory for it", tile.x, tile.z);
         return;
     }
-    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    std::memcpy(data, tile.data.data(), tile.data.size());
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(data);
-        Log::Error("Nav-mesh tile ({}, {}) could not be added; the mesh may be full", tx, tz);
+        Log::Error("Nav-mesh tile ({}, {}) could not be added; the mesh may be full", tile.x, tile.z);
         return;
     }
     ++tiles;
+}
+
+BakedMesh DetourNavMeshBackend::Impl::Bake(const NavMeshBuildInput& input, const Bounds& all) {
+    BakedMesh baked;
+    int x0, z0, x1, z1;
+    if (!TileRange(all, x0, z0, x1, z1)) return baked;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            std::vector<unsigned char> data = BakeTile(input, x, z);
+            if (!data.empty()) baked.push_back({x, z, std::move(data)});
+        }
+    }
+    return baked;
 }
 
 dtQueryFilter DetourNavMeshBackend::Impl::Filter(const NavQueryFilter& filter) const {
@@ -274,11 +308,17 @@ void DetourNavMeshBackend::Build(const NavMeshBuildInput& input) {
     if (!_impl->Init(input.settings) || input.sources.empty()) return;
     Bounds all = input.sources.front().bounds;
     for (const NavMeshSource& source : input.sources) all.Encapsulate(source.bounds);
-    int x0, z0, x1, z1;
-    if (!_impl->TileRange(all, x0, z0, x1, z1)) return;
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) _impl->BuildTile(input, x, z);
+    // The same geometry and settings always bake the same mesh: bake it once.
+    const std::string key = NavMeshBakeCache::KeyOf(input);
+    std::shared_ptr<const BakedMesh> mesh = _impl->cache.Find(key);
+    if (mesh) {
+        Log::Info("Nav-mesh {}: {} tiles from the bake cache", key.substr(0, 12), mesh->size());
+    } else {
+        _impl->cache.Store(key, _impl->Bake(input, all));
+        mesh = _impl->cache.Find(key);
+        Log::Info("Nav-mesh {}: {} tiles baked", key.substr(0, 12), mesh->size());
     }
+    for (const BakedTile& tile : *mesh) _impl->AddTile(tile);
 }
 
 void DetourNavMeshBackend::RebuildRegion(const NavMeshBuildInput& input, const Bounds& region) {
@@ -291,7 +331,7 @@ void DetourNavMeshBackend::RebuildRegion(const NavMeshBuildInput& input, const B
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             _impl->RemoveTile(x, z);
-            _impl->BuildTile(input, x, z);
+            _impl->AddTile({x, z, _impl->BakeTile(input, x, z)});
         }
     }
 }

@@ -7,10 +7,12 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ConvexDistance.h"
 #include "engine/util/VectorMath.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <array>
@@ -87,6 +89,36 @@ bool IsIdentity(const btTransform& t) {
            std::abs(std::abs(t.getRotation().w()) - btScalar(1)) < kEpsilon;
 }
 
+// The dispatcher of a world, so Bullet's collision pass can reach the world it serves.
+class WorldDispatcher : public btCollisionDispatcher {
+public:
+    WorldDispatcher(btCollisionConfiguration* configuration, PhysicsWorld* world)
+        : btCollisionDispatcher(configuration), world(world) {}
+    PhysicsWorld* world;
+};
+
+bool IsTriggerObject(const btCollisionObject* object) {
+    return object->getUserIndex() == kColliderObject && static_cast<const ColliderProxy*>(object->getUserPointer())->trigger;
+}
+
+// Convex shapes (or a body's compound of them, or its empty stand-in) are measured by the
+// world; a triangle mesh keeps Bullet's own test.
+bool Measurable(const btCollisionShape* shape) {
+    if (shape->isConvex() || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) return true;
+    if (!shape->isCompound()) return false;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        if (!compound->getChildShape(i)->isConvex()) return false;
+    }
+    return true;
+}
+
+bool MeasuredByWorld(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (!o0->getUserPointer() || !o1->getUserPointer()) return false;
+    return (IsTriggerObject(o0) || IsTriggerObject(o1)) && Measurable(o0->getCollisionShape()) &&
+           Measurable(o1->getCollisionShape());
+}
+
 bool ColliderUsable(const Collider* collider) {
     return collider && !collider->IsDestroyPending() && collider->gameObject() &&
            !collider->gameObject()->IsDestroyPending();
@@ -111,6 +143,18 @@ struct PhysicsWorld::Touch {
     uint8_t count = 0;
     std::array<Point, 4> points{};
 
+    /// A pair that touches, its colliders in serial order.
+    static Touch Between(ColliderProxy* a, ColliderProxy* b, bool trigger, float distance) {
+        Touch touch;
+        touch.keyA = a->serial;
+        touch.keyB = b->serial;
+        touch.a = a;
+        touch.b = b;
+        touch.trigger = trigger;
+        touch.minDistance = distance;
+        return touch;
+    }
+
     bool operator<(const Touch& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
     bool SamePair(const Touch& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
@@ -130,7 +174,8 @@ PhysicsWorld::PhysicsWorld(PhysicsModule& module, std::string name) : _module(mo
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher = std::make_unique<WorldDispatcher>(_configuration.get(), this);
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -577,6 +622,7 @@ bool PhysicsWorld::Step(float dt) {
     }
     _stepping = true;
     Sync();
+    _overlaps.clear();
     for (auto& b : _bodies) {
         if (b->inWorld) b->preStepVelocity = ToGlm(b->body->getLinearVelocity());
     }
@@ -601,8 +647,77 @@ ColliderProxy* PhysicsWorld::ColliderAt(const btCollisionObject* object, int chi
     return body->solids[static_cast<size_t>(childIndex)];
 }
 
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!MeasuredByWorld(o0, o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // As Bullet's own pass: nothing when neither side is awake (a trigger always is).
+    if (!o0->isActive() && !o1->isActive()) return;
+    static_cast<WorldDispatcher&>(dispatcher).world->MeasureOverlap(o0, o1);
+}
+
+namespace {
+
+/// One convex part of a collision object: its own shape, or a child of a body's compound.
+struct Part {
+    const btCollisionShape* shape;
+    btTransform pose;
+    int child;
+};
+
+template <class F>
+void ForEachPart(const btCollisionObject* object, const btCollisionObject* other, const F& f) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) return;
+    if (!shape->isCompound()) {
+        f(Part{shape, object->getWorldTransform(), -1});
+        return;
+    }
+    // Like Bullet's compound test: only children whose box meets the other object's box.
+    btVector3 otherMin, otherMax;
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
+        btVector3 childMin, childMax;
+        compound->getChildShape(i)->getAabb(pose, childMin, childMax);
+        if (TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax)) f(Part{compound->getChildShape(i), pose, i});
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::MeasureOverlap(const btCollisionObject* o0, const btCollisionObject* o1) {
+    // The distance at which Bullet's manifold lets go of its contacts.
+    btScalar threshold = gContactBreakingThreshold;
+    if (_dispatcher->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD) {
+        threshold = std::min(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                             o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+    }
+    ForEachPart(o0, o1, [&](const Part& p0) {
+        ForEachPart(o1, o0, [&](const Part& p1) {
+            btScalar separation = ConvexSeparation(*p0.shape, p0.pose, *p1.shape, p1.pose);
+            if (separation > threshold) return;
+            ColliderProxy* a = ColliderAt(o0, p0.child);
+            ColliderProxy* b = ColliderAt(o1, p1.child);
+            if (!a || !b || a == b) return;
+            if (b->serial < a->serial) std::swap(a, b);
+            AddOverlap(a, b, static_cast<float>(separation));
+        });
+    });
+}
+
+void PhysicsWorld::AddOverlap(ColliderProxy* a, ColliderProxy* b, float separation) {
+    if (a->motion == Motion::Static && b->motion == Motion::Static) return;
+    _overlaps.push_back(Touch::Between(a, b, true, separation));
+}
+
 void PhysicsWorld::Gather() {
     _current.clear();
+    _current.swap(_overlaps);
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
@@ -632,14 +747,7 @@ void PhysicsWorld::AddContact(ColliderProxy* a, ColliderProxy* b, const btManifo
         bool trigger = a->trigger || b->trigger;
         if (trigger && a->motion == Motion::Static && b->motion == Motion::Static) return;
         if (!trigger && a->motion != Motion::Dynamic && b->motion != Motion::Dynamic) return;
-        Touch fresh;
-        fresh.keyA = a->serial;
-        fresh.keyB = b->serial;
-        fresh.a = a;
-        fresh.b = b;
-        fresh.trigger = trigger;
-        fresh.minDistance = point.getDistance();
-        _current.push_back(fresh);
+        _current.push_back(Touch::Between(a, b, trigger, point.getDistance()));
         touch = &_current.back();
     }
     touch->minDistance = std::min(touch->minDistance, float(point.getDistance()));

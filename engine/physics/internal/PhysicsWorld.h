@@ -22,6 +22,8 @@ class btEmptyShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 class btManifoldPoint;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 struct btOverlapFilterCallback;
 
 namespace engine {
@@ -75,6 +77,11 @@ struct BodyProxy {
 /// contacts compared step to step to find enters and exits. Callbacks are gathered from the
 /// manifolds after Bullet's step and delivered once it has returned; the world is locked
 /// against a second step while it steps or delivers.
+///
+/// A trigger needs no contact points, only whether it overlaps: a pair of a trigger and a
+/// convex shape skips Bullet's manifolds, and the world measures it at the moment Bullet
+/// would have (its collision pass) with the same rules: it enters once the shapes meet and
+/// stays until they are apart by more than the manifold's breaking threshold.
 class PhysicsWorld {
 public:
     PhysicsWorld(PhysicsModule& module, std::string name);
@@ -135,6 +142,10 @@ private:
     void WriteBack();
     void Gather();
     void AddContact(ColliderProxy* a, ColliderProxy* b, const btManifoldPoint& point, bool flipped, size_t firstOfManifold);
+    /// Bullet's collision pass calls it for every pair; triggers are measured here.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    void MeasureOverlap(const btCollisionObject* o0, const btCollisionObject* o1);
+    void AddOverlap(ColliderProxy* a, ColliderProxy* b, float separation);
     void Diff();
     void QueueEvent(int kind, const Touch& touch);
     void Deliver();
@@ -162,6 +173,7 @@ private:
 
     std::vector<Touch> _touching;
     std::vector<Touch> _current;
+    std::vector<Touch> _overlaps;  // trigger pairs measured in this step's collision pass
     std::vector<ContactPoint> _contactPool;
     std::vector<Event> _events;
 };

@@ -2,6 +2,7 @@
 #include "engine/serialization/Register.h"
 
 #include "engine/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 #include <unordered_map>
@@ -31,6 +32,15 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
     Registry& registry = TheRegistry();
+    if (info.isComponent && !info.addComponent) {
+        info.addComponent = [create = info.createComponent, hooks = info.componentHooks,
+                             order = info.componentStartOrder](GameObject& go) {
+            std::unique_ptr<Component> component = create();
+            Component* raw = component.get();
+            go.AttachComponent(std::move(component), hooks, order);
+            return raw;
+        };
+    }
     if (registry.byName.count(info.name)) Log::Error("Type '{}' is registered twice; the later one wins", info.name);
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();

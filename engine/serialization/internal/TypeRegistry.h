@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Object.h"
 #include "engine/serialization/FieldCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -16,6 +16,8 @@
 namespace engine {
 
 class Asset;
+class Component;
+class GameObject;
 
 /// A method content may call from an authored event: bound once with constant arguments, or
 /// called with the raising event's own arguments.
@@ -32,7 +34,12 @@ struct TypeInfo {
     std::string name;
     bool isComponent = false;
     std::type_index type = typeid(void);
+    /// Adds a new component of the type to the object (components only).
     std::function<Component*(GameObject&)> addComponent;
+    /// Makes one, with its per-frame hooks; the registry turns it into addComponent.
+    std::function<std::unique_ptr<Component>()> createComponent;
+    uint32_t componentHooks = kHookNone;
+    int componentStartOrder = 0;
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::function<void(Object&, const nlohmann::json&, ReadContext&)> readFields;
     std::function<void(Object&, JsonWriter&)> writeFields;
@@ -156,7 +163,10 @@ template <class T>
 bool TypeRegistry::RegisterComponent(const char* name) {
     TypeInfo info = detail::MakeTypeInfo<T>(name);
     info.isComponent = true;
-    info.addComponent = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    // Made here, attached by the registry: a registering .cpp needs no GameObject.
+    info.createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    info.componentHooks = HooksOf<T>();
+    info.componentStartOrder = StartOrderOf<T>();
     Add(std::move(info));
     return true;
 }

@@ -217,4 +217,46 @@ TEST_F(AnimatorTest, DeactivationForgetsParametersAndRestartsTheGraph) {
     EXPECT_TRUE(animator->GetBool("Show"));
 }
 
+TEST_F(AnimatorTest, WhatTheGraphLooksUpOnceFollowsItsParametersStatesAndOverridesAsTheyChange) {
+    auto* graph = ContentStore::Instance().CreateAsset<AnimatorController>("Steps");
+    graph->AddState("A", 1.0f, true).AddState("B", 1.0f, true);
+    AnimatorTransition go;
+    go.from = "A";
+    go.to = "B";
+    go.conditions = {{"Go", AnimatorConditionMode::If, 0.0f}};  // a parameter the graph does not declare
+    graph->AddTransition(go);
+    animator->SetController(graph);
+    Frame(2);
+    EXPECT_EQ(State(), "A");
+    animator->SetBool("Go", true);  // only now is there a "Go" to read
+    Frame();
+    EXPECT_EQ(State(), "B");
+
+    graph->AddState("C", 1.0f, true);  // the graph grows while it plays
+    AnimatorTransition next;
+    next.from = "B";
+    next.to = "C";
+    next.conditions = {{"Next", AnimatorConditionMode::If, 0.0f}};
+    graph->AddTransition(next);
+    animator->SetTrigger("Next");
+    Frame();
+    EXPECT_EQ(State(), "C");
+    EXPECT_FALSE(animator->IsTriggerSet("Next")) << "consumed through the slot it was found in";
+
+    auto* slow = ContentStore::Instance().CreateAsset<AnimatorOverrideController>("SlowSteps");
+    slow->SetController(graph);
+    animator->SetOverrideController(slow);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 1.0f);
+    slow->SetLength("C", 4.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 4.0f);
+
+    object->SetActive(false);  // the parameters are forgotten and the graph restarts
+    object->SetActive(true);
+    Frame(2);
+    EXPECT_EQ(State(), "A");
+    animator->SetBool("Go", true);
+    Frame();
+    EXPECT_EQ(State(), "B");
+}
+
 }  // namespace

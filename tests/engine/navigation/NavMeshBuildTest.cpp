@@ -7,15 +7,20 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
+#include "support/TempDataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace engine;
 
@@ -205,6 +210,98 @@ class SceneNavigationTest : public testsupport::EngineTest {
 protected:
     SceneNavigationTest() : EngineTest(Engine::Options{testsupport::FixtureContent("navigation"), false}) {}
 };
+
+
+/// Bakes kept in a data directory of the test's own.
+class NavMeshBakeTest : public NavMeshBuildTest {
+protected:
+    void BuildLevel() {
+        Floor();
+        Slab("Step", {4, 0.1f, 4}, {4, 0.2f, 4});
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition({0, 1, 0});
+        wall->AddComponent<NavMeshObstacle>()->SetSize({1, 2, 8});
+        NavMesh::Build();
+    }
+    /// What the mesh answers: nearest points over a grid and a path across it.
+    static std::vector<glm::vec3> Survey() {
+        std::vector<glm::vec3> answers;
+        for (float x = -9; x <= 9; x += 1.5f) {
+            for (float z = -9; z <= 9; z += 1.5f) {
+                NavMeshHit hit;
+                answers.push_back(NavMesh::SamplePosition({x, 0.5f, z}, hit, 2.0f, NavMesh::kAllAreas) ? hit.position
+                                                                                                     : glm::vec3(-99));
+            }
+        }
+        NavMeshPath path;
+        NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::kAllAreas, path);
+        answers.insert(answers.end(), path.corners.begin(), path.corners.end());
+        return answers;
+    }
+    std::vector<std::filesystem::path> Bakes() const {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(_data.Path() / "navmesh-cache", error)) {
+            files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    /// A new engine: nothing of the last one's bakes in memory.
+    void Relaunch() {
+        _engine.reset();
+        _engine = std::make_unique<engine::Engine>();
+    }
+
+    testsupport::TempDataDirectory _data;
+};
+
+TEST_F(NavMeshBakeTest, TheSameGeometryAndSettingsAreBakedOnceAndGiveTheSameMesh) {
+    LogCapture log;
+    BuildLevel();
+    const std::vector<glm::vec3> baked = Survey();
+    ASSERT_EQ(Bakes().size(), 1u);
+    const std::string file = Read(Bakes()[0]);
+    EXPECT_EQ(log.Count("tiles baked"), 1u);
+    NavMesh::Build();  // the same scene again, in this run
+    EXPECT_EQ(Survey(), baked);
+
+    Relaunch();
+    BuildLevel();  // and in the next one
+    EXPECT_EQ(Survey(), baked);
+    EXPECT_EQ(log.Count("tiles baked"), 1u);
+    EXPECT_EQ(log.Count("tiles from the bake cache"), 2u);
+    EXPECT_EQ(Read(Bakes()[0]), file);
+
+    NavigationModule::Current()->BuildSettings().cellSize = 0.25f;  // other settings: another bake
+    NavMesh::Build();
+    EXPECT_EQ(log.Count("tiles baked"), 2u);
+    EXPECT_EQ(Bakes().size(), 2u);
+}
+
+TEST_F(NavMeshBakeTest, AnUnreadableBakeIsLoggedAndBakedAgain) {
+    BuildLevel();
+    const std::vector<glm::vec3> baked = Survey();
+    const std::filesystem::path file = Bakes().at(0);
+    const std::string whole = Read(file);
+    const std::string damaged[] = {whole.substr(0, whole.size() / 2), "not a bake", whole.substr(0, 40) + "x" + whole.substr(41)};
+    for (const std::string& text : damaged) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        Relaunch();
+        LogCapture log;
+        BuildLevel();
+        EXPECT_TRUE(log.Contains("The nav-mesh bake '" + file.string() + "' is unreadable", spdlog::level::err));
+        EXPECT_EQ(log.Count("tiles baked"), 1u);
+        EXPECT_EQ(Survey(), baked);
+        EXPECT_EQ(Read(file), whole) << "the bake is written whole again";
+    }
+}
 
 TEST_F(SceneNavigationTest, LoadingASceneBuildsItsMeshAndItsAgentsWalkThroughTriggers) {
     ASSERT_TRUE(SceneManager::Instance().LoadSceneNow("Walkway"));

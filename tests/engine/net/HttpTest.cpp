@@ -1,7 +1,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FramePacer.h"
 #include "engine/net/Http.h"
+#include "engine/net/HttpModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routines/Routine.h"
 #include "support/EngineFixture.h"
@@ -319,17 +321,44 @@ TEST_F(HttpTest, AReplyOverTheSizeLimitFailsAndNothingOfItIsKept) {
     }
 }
 
-TEST_F(HttpTest, BlockingGetReportsWhetherThePageCouldBeRead) {
+TEST_F(HttpTest, APageReadReportsWhetherThePageCouldBeReadAndOneThatHangsTimesOut) {
     testsupport::RefusingPort closed;
     _server.Get("/page", LocalHttpServer::Reply(200, "<html></html>", "text/html"));
     _server.Get("/missing", LocalHttpServer::Reply(404, ""));
     _server.Get("/slow", _server.Hang());
-    EXPECT_TRUE(Http::BlockingGet(_server.Url("/page")).success);
-    EXPECT_FALSE(Http::BlockingGet(_server.Url("/missing")).success);
-    EXPECT_FALSE(Http::BlockingGet(closed.Url("/page")).success);
-    HttpResult slow = Http::BlockingGet(_server.Url("/slow"), 0.2);
+    EXPECT_TRUE(SendAndWait(HttpRequest::Get(_server.Url("/page")))->Succeeded());
+    EXPECT_FALSE(SendAndWait(HttpRequest::Get(_server.Url("/missing")))->Succeeded());
+    EXPECT_FALSE(SendAndWait(HttpRequest::Get(closed.Url("/page")))->Succeeded());
+    HttpResult slow = SendAndWait(HttpRequest::Get(_server.Url("/slow")).Timeout(0.2))->Result();
     EXPECT_FALSE(slow.success);
     EXPECT_TRUE(slow.timedOut);
+}
+
+TEST_F(HttpTest, DrivenBetweenFramesAQuickReplyIsDeliveredAtTheNextInputStepAndNotBefore) {
+    _server.Get("/quick", LocalHttpServer::Reply(200, "ok"));
+    _server.Get("/slow", _server.Hang());
+    auto* http = Engine().GetModule<HttpModule>();
+    auto quick = Http::Send(HttpRequest::Get(_server.Url("/quick")));
+    // Returns once the transfer has finished, long before the deadline.
+    http->Drive(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    EXPECT_FALSE(quick->IsDone()) << "completions belong to the input step";
+    Step();
+    EXPECT_TRUE(quick->Succeeded());
+
+    auto slow = Http::Send(HttpRequest::Get(_server.Url("/slow")));
+    http->Drive(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));  // bounded by the deadline
+    Step();
+    EXPECT_FALSE(slow->IsDone());
+}
+
+TEST_F(HttpTest, AFastRunWaitsForARequestInFlightOnlyUntilItHasFinished) {
+    _server.Get("/quick", LocalHttpServer::Reply(200, "ok"));
+    FramePacer pacer(Engine().GetModule<HttpModule>(), std::chrono::seconds(20));
+    pacer.WaitForNextFrame(false);  // nothing in flight: no wait at all
+    auto quick = Http::Send(HttpRequest::Get(_server.Url("/quick")));
+    pacer.WaitForNextFrame(false);
+    Step();
+    EXPECT_TRUE(quick->Succeeded()) << "sent in one frame, delivered in the next";
 }
 
 TEST_F(HttpTest, QuittingGivesRequestsInFlightABoundedTime) {

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/routines/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweening.h"

@@ -103,6 +103,23 @@ TEST_F(RectTransformTest, TransformMovesAndReparentingAreAdopted) {
     EXPECT_EQ(rt->anchoredPosition(), glm::vec2(before.x + 25 - (1260 - 50), before.y + 25 - (540 - 50)));
 }
 
+TEST_F(RectTransformTest, AStretchedNodeFollowsAParentRectangleThatCameLaterOrWasSwapped) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetParent(panel->transform(), false);
+    RectTransform* node = MakeRect("Node", holder->GetComponent<Transform>(), {0, 0}, {0, 0});
+    node->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(node->rect().width, 0.0f) << "no parent rectangle yet";
+    auto* holderRect = holder->AddComponent<RectTransform>();
+    holderRect->SetSizeDelta({120, 80});
+    EXPECT_EQ(node->rect().width, 120.0f);
+    node->transform()->SetParent(panel->transform(), false);
+    EXPECT_EQ(node->rect().width, 400.0f);
+    const uint64_t version = node->Version();
+    panel->SetSizeDelta({500, 200});
+    EXPECT_EQ(node->rect().width, 500.0f);
+    EXPECT_GT(node->Version(), version) << "a parent's resize changes a stretched child's rectangle";
+}
+
 TEST_F(RectTransformTest, ScaleAndRotationComeFromTheTransform) {
     RectTransform* rt = MakeRect("Node", panel, {0, 0}, {100, 50});
     rt->transform()->SetLocalScale({2, 2, 1});
