@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/KeyboardControls.h"
 #include "app/PlayerCommands.h"
 #include "app/QuestCommands.h"
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/net/HttpModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/presentation/WindowPresenter.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Invariant.h"
 #include "flow/scenes/SceneTransitionManager.h"
@@ -185,6 +187,20 @@ void GameApp::RegisterSceneCommands(HeadlessScript& script) {
         }
         return {nullptr, "expect-view: no view '" + args[0] + "' is registered"};
     });
+    script.Register("screenshot", [](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        const char* usage = "screenshot needs FILE, and may take WIDTH HEIGHT";
+        std::optional<int> width = 0, height = 0;
+        if (args.size() == 3) {
+            width = engine::Invariant::ParseInt32(args[1]);
+            height = engine::Invariant::ParseInt32(args[2]);
+        }
+        if ((args.size() != 1 && args.size() != 3) || !width || !height || *width < 0 || *height < 0) return {nullptr, usage};
+        engine::RenderModule* render = engine::RenderModule::Current();
+        std::string error;
+        if (!render || !render->Screenshot(args[0], error, *width, *height)) return {nullptr, "screenshot: " + error};
+        engine::Log::Info("Screenshot written to '{}'", args[0]);
+        return {};
+    });
     script.Register("load", [](const std::vector<std::string>& args) -> HeadlessScript::Result {
         if (args.empty()) return {nullptr, "load needs a scene name"};
         game::SceneTransitionManager* scenes = game::SceneTransitionManager::Instance.Get();
@@ -200,6 +216,7 @@ void GameApp::RegisterSceneCommands(HeadlessScript& script) {
 int GameApp::Loop(bool windowed) {
     if (windowed) {
         _engine->AddModule(std::make_unique<engine::WindowPresenter>());
+        _engine->AddModule(std::make_unique<KeyboardControls>());
         engine::AudioModule::Current()->UseWindowedBackend();
     }
     if (_script) RegisterCommands(*_script);

@@ -31,6 +31,7 @@ void CameraBrain::LateUpdate() {
 }
 
 void CameraBrain::Follow(VirtualCamera& target, float deltaTime) {
+    target.UpdateFollow();
     Transform* self = transform();
     Transform* goal = target.transform();
     if (_blendElapsed < _blendDuration) {

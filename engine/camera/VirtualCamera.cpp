@@ -21,6 +21,10 @@ uint64_t g_liveCounter = 0;
 
 void VirtualCamera::SetPriority(int priority) { _priority = priority; }
 
+void VirtualCamera::UpdateFollow() {
+    if (Transform* target = _follow.Get()) transform()->SetPosition(target->position() + _followOffset);
+}
+
 void VirtualCamera::OnEnable() {
     _liveSince = ++g_liveCounter;
     LiveList().push_back(this);

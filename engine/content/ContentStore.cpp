@@ -248,12 +248,16 @@ void ContentStore::IndexBuild() const {
     }
 }
 
-std::filesystem::path ContentStore::SceneFile(const std::string& name) const {
+std::filesystem::path ContentStore::FilePath(const std::filesystem::path& relative) const {
     Index();
-    std::filesystem::path own = _root / "scenes" / (name + ".json");
+    std::filesystem::path own = _root / relative;
     std::error_code ec;
-    if (_base.empty() || std::filesystem::exists(own, ec)) return own;
-    return _base / "scenes" / (name + ".json");
+    if (_base.empty() || std::filesystem::exists(own, ec) || !std::filesystem::exists(_base / relative, ec)) return own;
+    return _base / relative;
+}
+
+std::filesystem::path ContentStore::SceneFile(const std::string& name) const {
+    return FilePath(std::filesystem::path("scenes") / (name + ".json"));
 }
 
 bool ContentStore::HasAsset(std::string_view key) const {

@@ -78,6 +78,9 @@ public:
 
     static ContentStore& Instance();
     const std::filesystem::path& Root() const { return _root; }
+    /// A file by its path under the content root (a picture, "sprites/hud/knob.png"): the
+    /// folder's own, else its base's; the folder's own path when neither has it.
+    std::filesystem::path FilePath(const std::filesystem::path& relative) const;
 
     // Assets
     Asset* LoadAsset(std::string_view key);

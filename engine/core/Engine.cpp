@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderModule.h"
 #include "engine/routines/internal/RoutineScheduler.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiLayoutModule.h"
@@ -68,6 +69,7 @@ Engine::Engine(Options options) : _options(std::move(options)) {
     AddModule(std::make_unique<ParticleModule>());
     AddModule(std::make_unique<TweenModule>());
     AddModule(std::make_unique<UiLayoutModule>());
+    AddModule(std::make_unique<RenderModule>());
 }
 
 Engine::~Engine() {
@@ -169,7 +171,8 @@ void Engine::Teardown() {
         _lifecycle->FlushDestroys();
     }
     _routines->StopEverything();
-    _modules.clear();
+    // Last added goes first: a module may use the ones added before it until it is gone.
+    while (!_modules.empty()) _modules.pop_back();
     _scenes.reset();
     _content.reset();
     _routines.reset();

@@ -55,8 +55,13 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
 
 void Transform::RefreshWorld() const {
     if (_worldVersion == _version) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation, rotation and scale laid straight into one matrix (the same numbers as the
+    // product of the three; an animated rig works out thousands of these a frame).
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent) {
         _parent->RefreshWorld();
         _localToWorld = _parent->_localToWorld * local;

@@ -34,18 +34,25 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 }  // namespace
 
 UiInput::UiInput() {
-    // The window reports mouse pixels from its upper-left corner; the UI counts from the lower left.
+    // The window reports mouse pixels from its upper-left corner; the UI counts from the lower
+    // left. The left button is the first finger, so on-screen sticks and buttons work by mouse.
     WindowPresenter::PointerButton = [](int x, int y, bool down) {
         if (UiInput* ui = Instance()) {
             glm::vec2 p(static_cast<float>(x), static_cast<float>(Screen::height - y));
-            down ? ui->PointerDown(p, kMousePointerId) : ui->PointerUp(p, kMousePointerId);
+            down ? ui->PointerDown(p, 0) : ui->PointerUp(p, 0);
         }
     };
     WindowPresenter::PointerMoved = [](int x, int y) {
-        if (UiInput* ui = Instance()) ui->PointerMove({static_cast<float>(x), static_cast<float>(Screen::height - y)}, kMousePointerId);
+        if (UiInput* ui = Instance()) ui->PointerMove({static_cast<float>(x), static_cast<float>(Screen::height - y)}, 0);
     };
     WindowPresenter::BackPressed = [] {
         if (UiInput* ui = Instance()) ui->Back();
+    };
+    WindowPresenter::KeyChanged = [](KeyCode key, bool down) {
+        if (UiInput* ui = Instance()) down ? ui->KeyDown(key) : ui->KeyUp(key);
+    };
+    WindowPresenter::TextTyped = [](const std::string& text) {
+        if (UiInput* ui = Instance()) ui->TypeText(text);
     };
 }
 
@@ -53,6 +60,8 @@ UiInput::~UiInput() {
     WindowPresenter::PointerButton = nullptr;
     WindowPresenter::PointerMoved = nullptr;
     WindowPresenter::BackPressed = nullptr;
+    WindowPresenter::KeyChanged = nullptr;
+    WindowPresenter::TextTyped = nullptr;
 }
 
 UiInput* UiInput::Instance() {

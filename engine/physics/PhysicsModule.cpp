@@ -161,17 +161,23 @@ internal::PhysicsWorld& PhysicsModule::DefaultWorld() {
     return *_default;
 }
 
-internal::PhysicsWorld& PhysicsModule::WorldFor(const GameObject& object) {
-    if (!_adoptions.empty()) {
-        for (const Transform* t = object.transform(); t; t = t->parent()) {
-            ObjectHandle handle = t->gameObject()->Handle();
-            for (const Adoption& a : _adoptions) {
-                if (a.object == handle && _scenes[a.index].world) return *_scenes[a.index].world;
-            }
+internal::PhysicsWorld* PhysicsModule::AdoptingWorld(const GameObject& object) const {
+    if (_adoptions.empty()) return nullptr;
+    for (const Transform* t = object.transform(); t; t = t->parent()) {
+        ObjectHandle handle = t->gameObject()->Handle();
+        for (const Adoption& a : _adoptions) {
+            if (a.object == handle && _scenes[a.index].world) return _scenes[a.index].world.get();
         }
     }
-    return DefaultWorld();
+    return nullptr;
 }
+
+internal::PhysicsWorld& PhysicsModule::WorldFor(const GameObject& object) {
+    internal::PhysicsWorld* adopting = AdoptingWorld(object);
+    return adopting ? *adopting : DefaultWorld();
+}
+
+bool PhysicsModule::InHandSteppedWorld(const GameObject& object) const { return AdoptingWorld(object) != nullptr; }
 
 internal::PhysicsWorld* PhysicsModule::Resolve(const PhysicsScene& scene) {
     if (scene._generation == 0 || scene._index >= _scenes.size()) return nullptr;

@@ -56,6 +56,8 @@ public:
     /// The world an object's physics belongs in: the hand-stepped world it (or an ancestor)
     /// was moved into, else the default one.
     internal::PhysicsWorld& WorldFor(const GameObject& object);
+    /// Whether the object (or an ancestor) was moved into a hand-stepped world (a preview's copies).
+    bool InHandSteppedWorld(const GameObject& object) const;
     /// The world behind a handle, or null when the handle is invalid.
     internal::PhysicsWorld* Resolve(const PhysicsScene& scene);
     PhysicsScene CreateScene(std::string name);
@@ -73,6 +75,7 @@ private:
     };
 
     void LoadSettings(const std::filesystem::path& file);
+    internal::PhysicsWorld* AdoptingWorld(const GameObject& object) const;
     void ForEachWorld(const auto& fn);
 
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};

@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessScript.h"
+#include "app/KeyboardControls.h"
 #include "app/PlayerCommands.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/UiInput.h"
 #include "engine/platform/Preferences.h"
+#include "flow/hud/PlayerControlsView.h"
 #include "support/GameRoot.h"
 #include "support/PlayerWorld.h"
 #include "support/TempDataDirectory.h"
@@ -99,6 +102,38 @@ TEST_F(PlayerCommandsTest, BadArgumentsFailWithTheirUsage) {
         EXPECT_EQ(status, HeadlessScript::Status::Failed);
         EXPECT_NE(error.find(std::string(line).substr(0, 5)), std::string::npos) << error;
     }
+}
+
+TEST_F(PlayerCommandsTest, KeysHoldTheStickAndTheActionButtonAsAFingerWould) {
+    Engine().AddModule(std::make_unique<KeyboardControls>());
+    auto* bell = GameObject::Create("Bell")->AddComponent<Bell>();
+    bell->AddInteraction();
+    Step(2);
+    game::MovementJoystick* stick = game::PlayerControlsView::Instance->Joystick();
+    UiInput* input = UiInput::Instance();
+    const glm::vec3 start = FindWithTag("Player")->transform()->position();
+
+    input->KeyDown(KeyCode::W);
+    input->KeyDown(KeyCode::LeftArrow);  // up and left together: a diagonal at full tilt
+    StepSeconds(0.5);
+    EXPECT_TRUE(stick->Dragging());
+    EXPECT_NEAR(glm::length(stick->PointPosition()), 1.0f, 0.02f);
+    EXPECT_LT(stick->PointPosition().x, -0.6f);
+    EXPECT_GT(stick->PointPosition().y, 0.6f);
+    input->KeyUp(KeyCode::W);
+    input->KeyUp(KeyCode::LeftArrow);
+    Step(2);
+    EXPECT_FALSE(stick->Dragging());
+    const glm::vec3 end = FindWithTag("Player")->transform()->position();
+    EXPECT_LT(end.x, start.x - 0.5f);
+    EXPECT_GT(end.z, start.z + 0.5f);
+
+    input->KeyDown(KeyCode::Space);
+    Step();
+    EXPECT_EQ(bell->rings, 0);  // a press lands when the key comes back up, as a tap does
+    input->KeyUp(KeyCode::Space);
+    Step(2);
+    EXPECT_EQ(bell->rings, 1);
 }
 
 TEST(TestZoneScriptTest, TheShippedTestZoneIsWalkedAroundItsWall) {

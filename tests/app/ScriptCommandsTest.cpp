@@ -2,13 +2,16 @@
 #include "app/GameApp.h"
 #include "engine/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/OffscreenFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace app {
@@ -79,11 +82,28 @@ TEST_F(ScriptCommandsTest, AFailedCommandEndsTheRunWithACodeAndSaysWhy) {
         {"expect-view Nothing", "expect-view: no view 'Nothing' is registered"},
         {"load Nowhere", "load: no scene 'Nowhere' in the scene catalogue"},
         {"drag Console/Volume 1", "drag needs PATH DX DY SECONDS"},
+        {"screenshot", "screenshot needs FILE, and may take WIDTH HEIGHT"},
+        {"screenshot shot.png 100", "screenshot needs FILE, and may take WIDTH HEIGHT"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run("Console", "frames 1\n" + c.line + "\n"), 1) << c.line;
         EXPECT_NE(err.find("script.txt:2: " + c.message), std::string::npos) << err;
     }
+}
+
+TEST_F(ScriptCommandsTest, AScreenshotOfTheCurrentFrameIsDrawnOffscreenWithoutAWindow) {
+    if (auto missing = testsupport::MissingGlDriver()) GTEST_SKIP() << "Cannot draw offscreen here: " << *missing;
+    const std::filesystem::path shot = data.Path() / "zone.png";
+    int code = Run("TestZone", "frames 3\nscreenshot " + shot.string() + " 192 108\nquit\n", PRANKELS_CONTENT_DIR);
+    ASSERT_EQ(code, 0) << err;
+    std::string error;
+    auto picture = engine::Texture::Load(shot, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width(), 192);
+    EXPECT_EQ(picture->height(), 108);
+    // The zone's camera looks down on its ground: the middle of the picture is not the sky.
+    const engine::Color middle = picture->GetPixel(96, 54);
+    EXPECT_FALSE(std::abs(middle.r - 0.53f) < 0.02f && std::abs(middle.b - 0.86f) < 0.02f);
 }
 
 TEST_F(ScriptCommandsTest, ALoadReachesTheZoneThroughTheLoadingView) {

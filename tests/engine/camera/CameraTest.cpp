@@ -98,4 +98,20 @@ TEST_F(CameraTest, TheBrainFollowsTheCurrentVirtualCamera) {
     EXPECT_EQ(camera->transform()->position(), glm::vec3(0, 10, 0));
 }
 
+TEST_F(CameraTest, AFollowingVirtualCameraKeepsItsOffsetFromTheTargetInTheSameFrame) {
+    Camera* camera = MakeCamera("Main");
+    camera->gameObject()->AddComponent<CameraBrain>();
+    GameObject* player = GameObject::Create("Player");
+    auto* follow = GameObject::Create("Follow")->AddComponent<VirtualCamera>();
+    follow->transform()->SetEulerAngles({50, 0, 0});
+    follow->SetFollow(player->transform());
+    follow->SetFollowOffset({0, 12, -10});
+    Step();
+    ExpectNear(camera->transform()->position(), {0, 12, -10});
+    player->transform()->SetPosition({3, 0, 4});
+    Step();
+    ExpectNear(camera->transform()->position(), {3, 12, -6});
+    ExpectNear(camera->transform()->eulerAngles(), {50, 0, 0});
+}
+
 }  // namespace

@@ -17,10 +17,11 @@ namespace uitest {
 
 /// A fresh engine with builders for small UIs on a 1920 x 1080 screen. Canvas units are
 /// pixels unless a test scales its canvas; a node's anchoredPosition is from the parent's
-/// centre by default.
-class UiTest : public testsupport::EngineTest {
+/// centre by default. The base may be another engine fixture (one that draws offscreen).
+template <class Base = testsupport::EngineTest>
+class UiWorld : public Base {
 protected:
-    using EngineTest::EngineTest;
+    using Base::Base;
 
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         auto* go = engine::GameObject::Create(name);
@@ -42,7 +43,8 @@ protected:
 
     engine::Image* MakeImage(const std::string& name, engine::Component* parent, glm::vec2 position = {0, 0},
                              glm::vec2 size = {100, 100}) {
-        return MakeRect(name, parent, position, size)->gameObject()->AddComponent<engine::Image>();
+        engine::RectTransform* rect = MakeRect(name, parent, position, size);
+        return rect->gameObject()->AddComponent<engine::Image>();
     }
 
     /// A button with an image and a child "Label" text.
@@ -59,6 +61,11 @@ protected:
 
     /// Screen position of a node's centre (canvas at scale 1 covering the screen).
     static glm::vec2 Centre(glm::vec2 anchored) { return glm::vec2(960, 540) + anchored; }
+};
+
+class UiTest : public UiWorld<> {
+protected:
+    using UiWorld::UiWorld;
 };
 
 }  // namespace uitest
