@@ -3,6 +3,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -179,6 +180,31 @@ TEST_F(TweenTest, TransformsPunchMoveAlongPathsAndRects) {
     EXPECT_EQ(rect->sizeDelta(), glm::vec2(150, 75));
 }
 
+TEST_F(TweenTest, APathAtASpeedTakesItsTimeFromItsLengthAndNamesEveryPointInTurnEachLoop) {
+    Transform* t = GameObject::Create("Car")->transform();
+    t->SetPosition({0, 0, 0});
+    std::vector<int> heard;
+    auto tween = Tweening::PathAtSpeed(t, {{4, 0, 0}, {4, 0, 4}}, 4.0f, [&](int point) { heard.push_back(point); });
+    tween->SetLoops(-1);
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(2, 0, 0));
+    EXPECT_FLOAT_EQ(tween->Duration(), 2.0f) << "8 units at 4 a second";
+    EXPECT_EQ(heard, (std::vector<int>{0}));
+    Frame(6);
+    EXPECT_EQ(t->position(), glm::vec3(4, 0, 1));
+    EXPECT_EQ(heard, (std::vector<int>{0, 1}));
+    // The second loop begins at the start again, after the last point was heard.
+    Frame(7);
+    EXPECT_EQ(t->position(), glm::vec3(0.5f, 0, 0));
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 0}));
+    tween->Pause();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(0.5f, 0, 0));
+    tween->Play();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(2.5f, 0, 0));
+}
+
 TEST(EasingTest, EveryEaseRunsFromZeroToOne) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         SCOPED_TRACE(e);
@@ -214,6 +240,28 @@ TEST_F(TweenTest, ACounterWritesItsGroupedValueIntoATextAndASliderTweensItsValue
     EXPECT_FLOAT_EQ(bar->value(), 40);
     Frame(4);
     EXPECT_FLOAT_EQ(bar->value(), 60);
+}
+
+TEST_F(TweenTest, ASequenceStartsEachTweenAtItsTimeAndDiesAsAWhole) {
+    CanvasGroup* group = Group();
+    group->SetAlpha(0.0f);
+    int killed = 0;
+    TweenSequencePtr sequence = TweenSequence::Create();
+    sequence->Insert(0.0f, Tweening::Fade(group, 1.0f, 0.25f)->SetEase(Ease::Linear))
+        ->Insert(0.5f, Tweening::Fade(group, 0.0f, 0.25f)->SetEase(Ease::Linear))
+        ->OnKill([&] { ++killed; });
+    Frame(2);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    Frame(2);  // the fade out has only just started
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    sequence->Kill();
+    sequence->Kill();
+    Frame(4);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(sequence->IsActive());
 }
 
 }  // namespace

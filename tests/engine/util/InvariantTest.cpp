@@ -1,4 +1,5 @@
 #include "engine/util/Invariant.h"
+#include "engine/util/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,11 @@ TEST(InvariantTest, FormatsFloatsShortestForTheFloat) {
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const auto& c : cases) EXPECT_EQ(Invariant::FormatFloat(c.value), c.text);
+}
+
+TEST(InvariantTest, TheGeneralFormDropsTheFractionOfWholeValues) {
+    const std::pair<float, const char*> cases[] = {{60.0f, "60"}, {7.5f, "7.5"}, {-3.0f, "-3"}, {0.1f, "0.1"}, {1e20f, "1e+20"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(Invariant::FormatGeneral(value), text);
 }
 
 TEST(InvariantTest, FormattedRealsReadBackExactly) {
@@ -183,4 +189,15 @@ TEST_F(InvariantLocaleTest, IgnoresTheCLocale) {
 }
 
 }  // namespace
+TEST(NumberTextTest, SignedHoursMinutesAndTotals) {
+    EXPECT_EQ(NumberText::Signed(25), "+25");
+    EXPECT_EQ(NumberText::Signed(-100), "-100");
+    EXPECT_EQ(NumberText::Signed(0), "-0");
+    EXPECT_EQ(NumberText::Signed(12000), "+12000");
+    EXPECT_EQ(NumberText::HoursMinutes(1, 29), "01h29m");
+    EXPECT_EQ(NumberText::HoursMinutes(0, 0), "00h00m");
+    EXPECT_EQ(NumberText::HoursMinutes(120, 5), "120h05m");
+    EXPECT_EQ(NumberText::OfTotal(7, 5), "7/5");
+}
+
 }  // namespace engine
