@@ -12,8 +12,7 @@
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
 #include "flow/ui/ViewConfig.h"
-#include "support/GameStateFixture.h"
-#include "support/ServiceDoubles.h"
+#include "support/MinigameSceneFixture.h"
 #include "world/sandbox/TapMinigameManager.h"
 
 #include <string>
@@ -26,32 +25,16 @@ namespace flowtest {
 /// starts at the first Step. Its manager scores 10 a tap, its tiers are 30, 60 and 100, its run
 /// lasts 10 s and its intro 4.5 s (the HUD's countdown); the quests are on once the player has
 /// stood in the scene for a physics step.
-class MinigameTest : public testsupport::GameStateTest {
+class MinigameTest : public testsupport::MinigameSceneTest {
 protected:
     static inline const std::vector<std::string> kManagers = {
         "SceneTransitionManager", "AnalyticsManager", "FlagManager", "AudioManager", "EpisodeManager",
         "InteractionManager"};
 
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
-    std::shared_ptr<testsupport::RecordingEngagement> engagement = std::make_shared<testsupport::RecordingEngagement>();
-    testsupport::UseBackend<engine::EngagementService> useEngagement{engagement};
-
-    MinigameTest() : GameStateTest(testsupport::FixtureContent("minigame")) {}
+    MinigameTest() : MinigameSceneTest(testsupport::FixtureContent("minigame"), kManagers) {}
 
     /// Loads the scene and the roots; nothing has started yet.
-    void Build(const std::string& scene = "TapChallenge") {
-        Engine().scenes().LoadSceneNow(scene);
-        testsupport::MakeGameRoot(kManagers);
-        Engine().content().Instantiate("UI MANAGER");
-    }
-    /// The first frames: everything starts (the run opens its tutorial) and the flags are
-    /// bound to a fresh save.
-    void Begin() {
-        Step();
-        game::FlagManager::Instance->Bind({});
-        Step();
-    }
+    void Build(const std::string& scene = "TapChallenge") { BuildScene(scene); }
     void Open() {
         Build();
         Begin();
@@ -59,16 +42,6 @@ protected:
 
     game::TapMinigameManager& Manager() { return *engine::FindObjectOfType<game::TapMinigameManager>(); }
     game::BaseMinigameViewController& Hud() { return *engine::FindObjectOfType<game::BaseMinigameViewController>(); }
-    template <class T>
-    T* Asset(const std::string& key) {
-        return Engine().content().LoadAsset<T>(key);
-    }
-    game::IntGameFlag* IntFlag(const std::string& name) { return Asset<game::IntGameFlag>("flags/" + name); }
-    game::BoolGameFlag* BoolFlag(const std::string& name) { return Asset<game::BoolGameFlag>("flags/" + name); }
-    bool Visible(const std::string& config) {
-        game::UIView* view = game::UIManager::RegisteredView(Asset<game::ViewConfig>("views/" + config));
-        return view && view->IsVisible();
-    }
     std::string Text(const std::string& path) { return driver.Text(path); }
     /// The run's state by its type name ("MinigameGameplayState"), empty before Init.
     std::string State() {
@@ -91,8 +64,6 @@ protected:
         StepSeconds(6.0);
     }
     int CoinsEarned() { return IntFlag("Coins")->Value(); }
-
-    engine::UiDriver driver;
 };
 
 }  // namespace flowtest

@@ -1,23 +1,13 @@
 #pragma once
 
-#include "core/flags/BoolGameFlag.h"
-#include "core/flags/FlagManager.h"
-#include "core/flags/IntGameFlag.h"
-#include "engine/content/ContentStore.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/UiInput.h"
-#include "engine/ui/UiDriver.h"
 #include "engine/util/Random.h"
 #include "flow/hud/InteractionButton.h"
 #include "flow/hud/PlayerControlsView.h"
-#include "flow/ui/UIManager.h"
-#include "flow/ui/UIView.h"
 #include "minigames/hide_and_seek/HideAndSeekManager.h"
-#include "support/GameRoot.h"
-#include "support/GameStateFixture.h"
-#include "support/ServiceDoubles.h"
+#include "support/MinigameSceneFixture.h"
 #include "support/SetFields.h"
 #include "world/input/MovementJoystick.h"
 
@@ -31,33 +21,17 @@ namespace minigametest {
 
 /// The shipped hide-and-seek scene, loaded as a door would load it, with the game root and the
 /// UI root over it. The first Step starts everything (the run opens its tutorial).
-class HideAndSeekTest : public testsupport::GameStateTest {
+class HideAndSeekTest : public testsupport::MinigameSceneTest {
 protected:
     static inline const std::vector<std::string> kManagers = {
         "SceneTransitionManager", "AnalyticsManager", "FlagManager", "QuestManager", "AudioManager",
         "EpisodeManager", "InteractionManager"};
     static constexpr int kStickFinger = 1;
 
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
-    std::shared_ptr<testsupport::RecordingEngagement> engagement = std::make_shared<testsupport::RecordingEngagement>();
-    testsupport::UseBackend<engine::EngagementService> useEngagement{engagement};
-    engine::UiDriver driver;
-
-    HideAndSeekTest() : GameStateTest(PRANKELS_CONTENT_DIR) { engine::Random::Seed(25); }
+    HideAndSeekTest() : MinigameSceneTest(PRANKELS_CONTENT_DIR, kManagers) { engine::Random::Seed(25); }
 
     /// Loads the scene and the roots; the manager's fields may be changed before the first Step.
-    void Build() {
-        Engine().scenes().LoadSceneNow("HideAndSeek");
-        testsupport::MakeGameRoot(kManagers);
-        Engine().content().Instantiate("UI MANAGER");
-    }
-    /// The first frames on a fresh save.
-    void Begin() {
-        Step();
-        game::FlagManager::Instance->Bind({});
-        Step();
-    }
+    void Build() { BuildScene("HideAndSeek"); }
     void Open() {
         Build();
         Begin();
@@ -85,16 +59,6 @@ protected:
     game::HideAndSeekNpcController& Guard(int index) { return *Manager().Guards().at(index).Get(); }
     game::HidingSpot& Spot(int index) { return *Manager().RespawnHidingSpots().at(index).Get(); }
     game::ScorePickup& Pickup(int index) { return *Manager().Pickups().at(index).Get(); }
-    template <class T>
-    T* Asset(const std::string& key) {
-        return Engine().content().LoadAsset<T>(key);
-    }
-    game::IntGameFlag* IntFlag(const std::string& name) { return Asset<game::IntGameFlag>("flags/" + name); }
-    game::BoolGameFlag* BoolFlag(const std::string& name) { return Asset<game::BoolGameFlag>("flags/" + name); }
-    bool Visible(const std::string& config) {
-        game::UIView* view = game::UIManager::RegisteredView(Asset<game::ViewConfig>("views/" + config));
-        return view && view->IsVisible();
-    }
 
     /// Puts a person at a place, facing along +z turned by `yaw` degrees.
     static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {

@@ -384,5 +384,16 @@ TEST_F(HideAndSeekTest, AnIncompleteSceneIsRefusedNamingWhatItLacks) {
     EXPECT_EQ(Manager().RunMachine(), nullptr) << "no run starts";
 }
 
+TEST_F(HideAndSeekTest, ASceneDescriptionWithoutThreeTiersIsNamed) {
+    Build();
+    auto* scene = Asset<game::SceneInfo>("scenes/HideAndSeek");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Manager().ContentProblems(scene), std::vector<std::string>{});
+    testsupport::SetFields(*scene, {{"RewardTargets", nullptr}});
+    std::vector<std::string> problems = Manager().ContentProblems(scene);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("fewer than three reward targets"), std::string::npos) << problems[0];
+}
+
 }  // namespace
 }  // namespace minigametest
