@@ -35,9 +35,11 @@ TEST_F(ShippedScenesDrawTest, GroundWallsPlayerDoorsChestsAndPickupsHaveSomethin
         std::vector<const char*> objects;
     };
     const Case cases[] = {
-        {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud"}},
+        {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud",
+                      "Race Course/Ring 1", "Race Course/Ring 4", "Race Course/Start Pad"}},
         {"CityZone", {"Ground", "Houses", "SandboxDoor", "RecordEpisodeDoor", "Player", "Fountain Chest", "Alley Chest",
-                      "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench"}},
+                      "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench",
+                      "Traffic/Car A", "Traffic/Car B"}},
         {"Sandbox", {"Ground", "CityDoor", "Player", "Crate", "Lamp"}},
     };
     for (const Case& c : cases) {
