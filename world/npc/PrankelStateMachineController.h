@@ -25,7 +25,10 @@ public:
     /// Ticks the machine once it has a state.
     void Tick() override;
     virtual void Trigger() { ShouldTrigger = true; }
+    /// The machine the last Init built, or none before the first.
+    qvtools::statemachine::StateMachine* StateMachine() const { return _stateMachine.get(); }
 
+    /// Finds the NPC's own person and the scene's player.
     void Awake() override;
 
     template <class M>
