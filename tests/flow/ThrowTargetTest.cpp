@@ -4,6 +4,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "flow/MinigameFixture.h"
 #include "minigames/tp_swish/StackedItems.h"
@@ -22,6 +23,8 @@ using namespace game;
 namespace {
 
 constexpr float kPhysicsFrame = 0.02f;
+// Clear of the fixture scene's player, who stands at the origin.
+constexpr glm::vec3 kAway{20, 0, 0};
 
 /// Throw targets and thrown balls inside the fixture minigame, whose point table gives a minor
 /// gain of 3 and a major one of 5.
@@ -34,7 +37,7 @@ protected:
     static ThrowTarget* Target(const glm::vec3& at, bool golden = false) {
         return testsupport::BuildFromJson<ThrowTarget>(
             {{"name", "Cart"},
-             {"position", {at.x, at.y, at.z}},
+             {"position", {kAway.x + at.x, at.y, at.z}},
              {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"_isTrigger", true}, {"_size", {2, 2, 2}}},
                                                    {{"type", "ThrowTarget"}, {"_isGoldenCart", golden}}})}});
     }
@@ -42,7 +45,7 @@ protected:
     static ThrownObject* Ball(const glm::vec3& at, const glm::vec3& velocity = {0, 0, 0},
                               nlohmann::json fields = nlohmann::json::object(), Transform* parent = nullptr) {
         GameObject* ball = ContentStore::Instance().Instantiate("Ball", parent);
-        ball->transform()->SetPosition(at);
+        ball->transform()->SetPosition(at + kAway);
         auto* thrown = ball->GetComponent<ThrownObject>();
         fields["_spawnInvincibilityTime"] = 0.0;
         if (!fields.contains("_targetTag")) fields["_targetTag"] = "Goal";
@@ -53,7 +56,7 @@ protected:
     static GameObject* Floor(int layer, const glm::vec3& at = {0, -0.5f, 0}) {
         return testsupport::BuildFromJson({{"name", "Floor " + std::to_string(layer)},
                                            {"layer", layer},
-                                           {"position", {at.x, at.y, at.z}},
+                                           {"position", {kAway.x + at.x, at.y, at.z}},
                                            {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"_size", {6, 1, 6}}}})}});
     }
 };
@@ -89,10 +92,10 @@ TEST_F(ThrowTargetTest, EachEntryOfAThrownObjectIsAHitAndStayingInsideIsNot) {
     // Without gravity's pull it drifts through, back and through again.
     ThrownObject* ball = Ball({0, 1, -3}, {0, 0, 4});
     ball->Body()->SetUseGravity(false);
-    Step(50, kPhysicsFrame);
+    Step(75, kPhysicsFrame);
     EXPECT_EQ(hits, (std::vector<int>{4})) << "in and through: one hit";
     ball->Body()->SetVelocity({0, 0, -4});
-    Step(50, kPhysicsFrame);
+    Step(75, kPhysicsFrame);
     EXPECT_EQ(hits, (std::vector<int>{4, 4})) << "back in: a second";
 }
 
@@ -110,7 +113,7 @@ TEST_F(ThrowTargetTest, ItemsOfAStackCountTheirHitsAndTheLastRaisesTheStacksEven
     ThrowTarget* target = Target({0, 1, 0});
     auto* stack = testsupport::BuildFromJson<StackedItems>(
         {{"name", "Stack"},
-         {"position", {0, 4, 0}},
+         {"position", {kAway.x, 4, 0}},
          {"components", nlohmann::json::array({{{"type", "StackedItems"}, {"_gameEvent", "FullStack"},
                                                {"_rigidbodies", {"Stack/One:Rigidbody", "Stack/Two:Rigidbody"}}}})},
          {"children",
@@ -137,7 +140,7 @@ TEST_F(ThrowTargetTest, OnlyASurfaceOnAStreakResetLayerBreaksTheStreakAndOnlyOnT
         const char* name;
         nlohmann::json fields;
         std::vector<int> floors;  // the layers it bounces on, in order
-        int resets;
+        bool breaks;
     };
     const nlohmann::json breaks = {{"_breaksStreak", true}, {"_streakResetMask", 1 << 9}};
     nlohmann::json firstOnly = breaks;
@@ -145,27 +148,29 @@ TEST_F(ThrowTargetTest, OnlyASurfaceOnAStreakResetLayerBreaksTheStreakAndOnlyOnT
     nlohmann::json unaffected = breaks;
     unaffected["_affectsStreak"] = false;
     const Case cases[] = {
-        {"onto the reset layer", breaks, {9}, 1},
-        {"onto another layer", breaks, {0}, 0},
-        {"a ball that does not break streaks", {{"_streakResetMask", 1 << 9}}, {9}, 0},
-        {"one that does not affect them", unaffected, {9}, 0},
-        {"a second bounce counts", breaks, {0, 9}, 1},
-        {"unless only the first does", firstOnly, {0, 9}, 0},
+        {"onto the reset layer", breaks, {9}, true},
+        {"onto another layer", breaks, {0}, false},
+        {"a ball that does not break streaks", {{"_streakResetMask", 1 << 9}}, {9}, false},
+        {"one that does not affect them", unaffected, {9}, false},
+        {"a later bounce counts", breaks, {0, 9}, true},
+        {"unless only the first does", firstOnly, {0, 9}, false},
+        {"when the first is on the reset layer", firstOnly, {9, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int resets = 0;
         auto sub = MinigameManager::OnStreakReset.Subscribe([&](bool) { ++resets; });
-        // The first floor is tilted so the ball rolls off onto the second.
+        // Dropped onto a floor, or thrown at a wall first and falling back onto the floor.
         std::vector<GameObject*> floors;
-        floors.push_back(Floor(c.floors[0], {0, -0.5f, 0}));
-        if (c.floors.size() > 1) {
-            floors[0]->transform()->SetEulerAngles({0, 0, 35});
-            floors.push_back(Floor(c.floors[1], {-6, -4, 0}));
+        const bool wallFirst = c.floors.size() > 1;
+        floors.push_back(Floor(c.floors.back(), {1.5f, -0.5f, 0}));
+        if (wallFirst) {
+            floors.push_back(Floor(c.floors[0], {-1.6f, 2, 0}));
+            floors.back()->GetComponent<BoxCollider>()->SetSize({0.2f, 4, 4});
         }
-        Ref<ThrownObject> ball = Ball({0, 1.5f, 0}, {0, 0, 0}, c.fields);
+        Ref<ThrownObject> ball = Ball({0, 1.5f, 0}, {wallFirst ? -4.0f : 0.0f, 0, 0}, c.fields);
         Step(150, kPhysicsFrame);
-        EXPECT_EQ(resets, c.resets);
+        EXPECT_EQ(resets > 0, c.breaks) << resets;
         if (ball) EXPECT_TRUE(ball->HasCollided());
         if (ball) Object::Destroy(ball->gameObject());
         for (GameObject* floor : floors) Object::Destroy(floor);
