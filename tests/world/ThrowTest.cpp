@@ -66,15 +66,18 @@ protected:
         return thrower->GetComponentInChildren<Throw>();
     }
     /// Ground and a wall 3 units ahead of the thrower, under "Obstacles".
-    static void Obstacles(const glm::vec3& wallAt = {0, 3, 3}, const glm::vec3& wallSize = {4, 6, 0.4f}) {
-        testsupport::BuildFromJson(
-            {{"name", "Obstacles"},
-             {"children",
-              {{{"name", "Ground"}, {"position", {0, -0.5, 0}},
-                {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"_size", {40, 1, 40}}}})}},
-               {{"name", "Wall"}, {"position", {wallAt.x, wallAt.y, wallAt.z}}, {"static", true},
-                {"components", nlohmann::json::array({{{"type", "BoxCollider"},
-                                                       {"_size", {wallSize.x, wallSize.y, wallSize.z}}}})}}}}});
+    static void Obstacles(const glm::vec3& wallAt = {0, 3, 3}, const glm::vec3& wallSize = {4, 6, 0.4f},
+                          bool farWall = false) {
+        nlohmann::json children = nlohmann::json::array(
+            {{{"name", "Ground"}, {"position", {0, -0.5, 0}},
+              {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"_size", {40, 1, 40}}}})}},
+             {{"name", "Wall"}, {"position", {wallAt.x, wallAt.y, wallAt.z}}, {"static", true},
+              {"components", nlohmann::json::array({{{"type", "BoxCollider"},
+                                                     {"_size", {wallSize.x, wallSize.y, wallSize.z}}}})}}});
+        if (farWall)
+            children.push_back({{"name", "Far Wall"}, {"position", {0, 3, 3}}, {"static", true},
+                                {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"_size", {4, 6, 0.4}}}})}});
+        testsupport::BuildFromJson({{"name", "Obstacles"}, {"children", children}});
     }
     static float Yaw(const Transform* t) {
         const glm::vec3 f = t->forward();
@@ -239,23 +242,23 @@ TEST_F(PreviewMatchTest, ThePreviewLandsWhereTheRealThrowLandsAfterBouncingOffAW
 
 TEST_F(PreviewMatchTest, SpawnProtectionLetsBothTheRealThrowAndItsPreviewPassAWallAtTheLaunchPoint) {
     // A thin wall just ahead of the launch point: the ball is past it before its collider
-    // comes on, in the real world and in the preview alike.
-    Obstacles({0, 1.7f, 0.4f}, {4, 1, 0.1f});
+    // comes on, in the real world and in the preview alike; then both bounce off the far wall.
+    Obstacles({0, 1.7f, 0.4f}, {4, 1, 0.1f}, true);
     Throw* ability = MakeThrower("ProtectedBall", true);
-    ThrownObject* thrown = nullptr;
-    const std::vector<float> gaps = Gaps(ability, {0, 0, 1}, {4, 20, 60}, &thrown);
+    const std::vector<float> gaps = Gaps(ability, {0, 0, 1}, {4, 20, 60, 100});
     for (float gap : gaps) EXPECT_LT(gap, 0.05f);
     LineRenderer* line = ability->Trajectory()->Line();
-    EXPECT_GT(line->GetPosition(59).z, 1.0f) << "the preview went through the wall";
+    EXPECT_GT(line->GetPosition(20).z, 1.0f) << "the preview went through the near wall";
+    EXPECT_LT(line->GetPosition(99).z, 3.0f) << "and came back off the far one";
 }
 
 TEST_F(PreviewMatchTest, ThePreviewTurnsTheGhostAsTheLaunchPointIsTurned) {
-    // A brick tumbles as it lands, so its path shows how it started turned.
+    // A rod tumbles as it lands, so its path after landing shows how it started turned.
     Obstacles({0, 1, 30});
     Throw* ability = MakeThrower("Brick", true);
     ability->Thrower()->SetRotation(Transform::FromEuler({0, 90, 0}));
-    const std::vector<float> gaps = Gaps(ability, {1, 0, 0}, {50});
-    EXPECT_LT(gaps[0], 0.05f);
+    const std::vector<float> gaps = Gaps(ability, {1, 0, 0}, {75, 100});
+    for (float gap : gaps) EXPECT_LT(gap, 0.05f);
 }
 
 TEST_F(ThrowTest, TheSimulationWorldLivesWithItsDrawerAndCopiesOnlyTheObstacles) {
@@ -388,6 +391,30 @@ TEST_F(ThrownObjectTest, AGhostBouncesButRaisesNothing) {
     EXPECT_EQ(contacts, 0);
     EXPECT_FALSE(ghost->HasCollided());
     EXPECT_GT(ghost->transform()->position().y, 0.4f) << "it rests on the box";
+}
+
+TEST_F(ThrownObjectTest, ItsHitSoundNeedsMoreThanTheLeastSpeed) {
+    SoundAndEffects();
+    struct Case {
+        float lift;  // above resting on the box's top
+        size_t sounds;
+    };
+    // Set down on the box it touches at no speed at all; dropped from 0.35 it lands at 2.6.
+    for (const Case& c : {Case{0.35f, 1}, Case{0.0f, 0}}) {
+        SCOPED_TRACE(c.lift);
+        GameObject* box = Box("Wall");
+        Ref<ThrownObject> thrown = Drop("Goal", {0, 0.5f + 0.15f + c.lift, 0});
+        testsupport::SetFields(*thrown, {{"_hitSFX", "audio/sfx/Poof"}});
+        size_t heard = 0;
+        for (int i = 0; i < 30 && heard == 0; ++i) {
+            Step(1, kPhysicsFrame);
+            heard = Playing("Poof");
+        }
+        EXPECT_EQ(heard, c.sounds);
+        Object::Destroy(thrown->gameObject());
+        Object::Destroy(box);
+        StepSeconds(2.0);
+    }
 }
 
 TEST_F(ThrownObjectTest, ATargetWithNoMinigameScoresNothingAndSaysSoOnce) {
