@@ -99,53 +99,38 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 float Material::GetFloat(std::string_view name) const {
-    auto it = _floats.values.find(name);
-    return it == _floats.values.end() ? 0.0f : it->second;
+    const float* value = _floats.Find(name);
+    return value ? *value : 0.0f;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    auto it = _floats.values.find(name);
-    if (it == _floats.values.end()) {
-        _floats.values.emplace(std::string(name), value);
-    } else {
-        it->second = value;
-    }
+    _floats.Set(name, value);
     ++_version;
 }
 
 Color Material::GetColor(std::string_view name) const {
-    auto it = _colors.values.find(name);
-    return it == _colors.values.end() ? Color::Black() : it->second;
+    const Color* value = _colors.Find(name);
+    return value ? *value : Color::Black();
 }
 
 void Material::SetColor(std::string_view name, const Color& value) {
-    auto it = _colors.values.find(name);
-    if (it == _colors.values.end()) {
-        _colors.values.emplace(std::string(name), value);
-    } else {
-        it->second = value;
-    }
+    _colors.Set(name, value);
     ++_version;
 }
 
 Texture* Material::GetTexture(std::string_view name) const {
-    auto it = _textures.values.find(name);
-    return it == _textures.values.end() ? nullptr : it->second.Get();
+    const Ref<Texture>* value = _textures.Find(name);
+    return value ? value->Get() : nullptr;
 }
 
 void Material::SetTexture(std::string_view name, Texture* texture) {
-    auto it = _textures.values.find(name);
-    if (it == _textures.values.end()) {
-        _textures.values.emplace(std::string(name), texture);
-    } else {
-        it->second = texture;
-    }
+    _textures.Set(name, Ref<Texture>(texture));
     ++_version;
 }
 
 Color Material::color() const {
-    auto it = _colors.values.find("_BaseColor");
-    return it == _colors.values.end() ? Color::White() : it->second;
+    const Color* value = _colors.Find("_BaseColor");
+    return value ? *value : Color::White();
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {

@@ -24,6 +24,19 @@ class JsonWriter;
 template <class V>
 struct NamedValues {
     std::map<std::string, V, std::less<>> values;
+
+    const V* Find(std::string_view name) const {
+        auto it = values.find(name);
+        return it == values.end() ? nullptr : &it->second;
+    }
+    void Set(std::string_view name, const V& value) {
+        auto it = values.find(name);
+        if (it == values.end()) {
+            values.emplace(std::string(name), value);
+        } else {
+            it->second = value;
+        }
+    }
 };
 void ReadField(const nlohmann::json& j, NamedValues<float>& values, ReadContext& ctx, std::string_view field);
 void WriteField(JsonWriter& w, const NamedValues<float>& values);
@@ -36,8 +49,8 @@ void WriteField(JsonWriter& w, const NamedValues<Ref<Texture>>& values);
 /// "Lit" (the default: one directional light with ambient) and "Unlit" (the colour as it is),
 /// both reading "_BaseColor" times "_BaseMap"; "_MaskTexture" multiplies the surface by a mask
 /// laid over its texture coordinates (a lawn showing its paint mask), and "_PercentRevealed"
-/// shows a decal only within that fraction of its radius. A render queue from 3000 up blends
-/// with what is behind. Materials compare by identity: a renderer's own instance (see
+/// shows a decal only within that fraction of its radius. A render queue above 2500 (the last
+/// opaque one; 3000 is the usual see-through one) blends with what is behind, drawn far to near. Materials compare by identity: a renderer's own instance (see
 /// Renderer::material) is another material than the shared one it was copied from.
 class Material : public Asset {
 public:
@@ -51,7 +64,7 @@ public:
     void SetShader(std::string shader);
     int renderQueue() const { return _renderQueue; }
     void SetRenderQueue(int queue);
-    bool transparent() const { return _renderQueue >= 2500; }
+    bool transparent() const { return _renderQueue > 2500; }
 
     /// Whether a value of that name is set, of any kind.
     bool HasProperty(std::string_view name) const;

@@ -7,6 +7,11 @@ namespace engine {
 Tween::Tween(float duration, Callback start, std::function<void(float)> apply)
     : _duration(std::max(0.0f, duration)), _start(std::move(start)), _apply(std::move(apply)) {}
 
+TweenPtr Tween::SetDuration(float seconds) {
+    _duration = std::max(0.0f, seconds);
+    return shared_from_this();
+}
+
 TweenPtr Tween::SetEase(Ease ease) {
     _ease = ease;
     _curve.reset();

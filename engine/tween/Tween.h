@@ -37,6 +37,8 @@ public:
     /// start, 1 at the end; beyond 1 for later incremental loops). Made by Tweening.
     Tween(float duration, Callback start, std::function<void(float)> apply);
 
+    /// Changes the length of one loop; a start callback may set it from what it captures.
+    TweenPtr SetDuration(float seconds);
     TweenPtr SetEase(Ease ease);
     TweenPtr SetEase(AnimationCurve curve);
     TweenPtr SetDelay(float seconds);

@@ -14,6 +14,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -93,6 +94,16 @@ public:
     }
 
     std::vector<glm::vec3>& points() { return _points; }
+    float Length() const { return _lengths.empty() ? 0.0f : _lengths.back(); }
+    /// The last point reached at progress t (the start is point 0).
+    int PointReached(float t) const {
+        if (_points.size() < 2) return 0;
+        float distance = std::clamp(t, 0.0f, 1.0f) * Length();
+        int reached = 0;
+        for (size_t i = 1; i < _lengths.size() && _lengths[i] <= distance; ++i) reached = static_cast<int>(i);
+        return reached;
+    }
+    int LastPoint() const { return static_cast<int>(_points.size()) - 1; }
 
 private:
     glm::vec3 OnSegment(size_t i, float u) const {
@@ -283,6 +294,43 @@ TweenPtr Tweening::Path(Transform* transform, std::vector<glm::vec3> points, flo
             local ? t->SetLocalPosition(at) : t->SetPosition(at);
         });
     tween->SetTarget(transform);
+    return Run(tween);
+}
+
+TweenPtr Tweening::PathAtSpeed(Transform* transform, std::vector<glm::vec3> points, float speed,
+                               std::function<void(int)> onWaypoint, PathType type) {
+    Ref<Transform> ref(transform);
+    auto shape = std::make_shared<PathShape>(std::move(points), type);
+    // The last point heard; a loop that starts again reports the points left of the last one
+    // first, so a listener hears every point in order.
+    auto reported = std::make_shared<int>(-1);
+    auto weak = std::make_shared<std::weak_ptr<Tween>>();
+    auto report = [shape, reported, onWaypoint](int upTo) {
+        if (!onWaypoint) return;
+        if (upTo < *reported) {
+            while (*reported < shape->LastPoint()) onWaypoint(++*reported);
+            *reported = -1;
+        }
+        while (*reported < upTo) onWaypoint(++*reported);
+    };
+    auto tween = std::make_shared<Tween>(
+        0.0f,
+        [ref, shape, speed, weak] {
+            Transform* t = ref.Get();
+            if (!t) return;
+            shape->points().insert(shape->points().begin(), t->position());
+            shape->Measure();
+            if (auto self = weak->lock()) self->SetDuration(speed > 0.0f ? shape->Length() / speed : 0.0f);
+        },
+        [ref, shape, report](float p) {
+            Transform* t = ref.Get();
+            if (!t) return;
+            t->SetPosition(shape->At(p));
+            report(shape->PointReached(p));
+        });
+    *weak = tween;
+    tween->SetTarget(transform);
+    tween->SetEase(Ease::Linear);
     return Run(tween);
 }
 

@@ -75,6 +75,12 @@ public:
     /// Along the points from where the transform is when the tween starts, at an even speed.
     static TweenPtr Path(Transform* transform, std::vector<glm::vec3> points, float duration,
                          PathType type = PathType::Linear, bool local = false);
+    /// Along the points at `speed` units a second, from where the transform is when the tween
+    /// starts; that start counts as point 0 and each loop begins there again. `onWaypoint` hears
+    /// the index of every point reached in turn, 0 included, at the start of each loop too.
+    /// Linear unless an ease is set.
+    static TweenPtr PathAtSpeed(Transform* transform, std::vector<glm::vec3> points, float speed,
+                                std::function<void(int)> onWaypoint = {}, PathType type = PathType::Linear);
 
     // Rectangles
     static TweenPtr AnchorPos(RectTransform* rect, const glm::vec2& to, float duration);

@@ -14,6 +14,9 @@ glm::vec3 SafeNormalize(const glm::vec3& v);
 /// v with its length capped at maxLength.
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
 
+/// The direction `from` turned toward `to` by at most maxRadians, keeping from's length.
+glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRadians);
+
 /// v with its vertical component dropped (the ground-plane part of a direction).
 inline glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 

@@ -21,7 +21,6 @@ namespace game {
 namespace {
 
 constexpr const char* kPlayerId = "cXVlc3Qtc2F2ZQ==";
-constexpr const char* kPlayerPath = "/api/players/cXVlc3Qtc2F2ZQ%3D%3D";
 constexpr const char* kServedPath = "/api/players/cXVlc3Qtc2F2ZQ==";
 
 /// The save's quest steps against a local game server that knows the player: a daily chest

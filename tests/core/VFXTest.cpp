@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
 #include "support/SetFields.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Ref;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class VFXTest : public testsupport::EngineTest {
 protected:

@@ -36,9 +36,10 @@ TEST_F(ShippedScenesDrawTest, GroundWallsPlayerDoorsChestsAndPickupsHaveSomethin
     };
     const Case cases[] = {
         {"TestZone", {"Ground", "Obstacles/Wall", "Obstacles/Fence", "Obstacles/Crate", "Player", "Coin Chest", "Flag Area", "Mud",
-                      "Hedge", "Spill", "Shopper"}},
+                      "Hedge", "Spill", "Shopper", "Race Course/Ring 1", "Race Course/Ring 4", "Race Course/Start Pad"}},
         {"CityZone", {"Ground", "Houses", "SandboxDoor", "RecordEpisodeDoor", "Player", "Fountain Chest", "Alley Chest",
-                      "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench"}},
+                      "Collectibles/Striped Sock", "Collectibles/Spotted Sock", "Collectibles/Odd Sock", "Fountain", "Bench",
+                      "Traffic/Car A", "Traffic/Car B"}},
         {"Sandbox", {"Ground", "CityDoor", "Player", "Crate", "Lamp"}},
     };
     for (const Case& c : cases) {

@@ -30,19 +30,6 @@ constexpr const char* kStun = "Stun";
 constexpr const char* kSecondaryMovement = "SecondaryMovement";
 constexpr float kMovingSpeed = 0.1f;
 
-/// The direction `from` turned toward `to` by at most maxRadians, keeping from's length.
-glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRadians) {
-    glm::vec3 a = engine::SafeNormalize(from);
-    glm::vec3 b = engine::SafeNormalize(to);
-    if (a == glm::vec3(0.0f) || b == glm::vec3(0.0f)) return from;
-    float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
-    if (angle <= maxRadians) return b * glm::length(from);
-    glm::vec3 axis = glm::cross(a, b);
-    // Opposite directions: any perpendicular turns the way; up keeps it on the ground.
-    if (glm::length(axis) < 1e-6f) axis = glm::vec3(0.0f, 1.0f, 0.0f);
-    return glm::angleAxis(maxRadians, glm::normalize(axis)) * from;
-}
-
 }  // namespace
 
 void Movement::Awake() {
@@ -209,7 +196,7 @@ void Movement::FinishTransition() {
 
 void Movement::RotateTowardsTarget(const glm::vec3& lookTargetPosition) {
     engine::Transform* t = transform();
-    glm::vec3 facing = RotateTowards(t->forward(), lookTargetPosition - t->position(), _rotateSpeed * engine::Time::deltaTime);
+    glm::vec3 facing = engine::RotateTowards(t->forward(), lookTargetPosition - t->position(), _rotateSpeed * engine::Time::deltaTime);
     glm::vec3 flat = engine::SafeNormalize(engine::Horizontal(facing));
     if (flat == glm::vec3(0.0f)) return;
     t->SetRotation(glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f)));

@@ -66,6 +66,15 @@ TEST_F(MaterialTest, ContentMaterialsReadTheirShaderQueueAndNamedValues) {
     EXPECT_EQ(Shader::PropertyName(Shader::PropertyToID("_MaskTexture")), "_MaskTexture");
 }
 
+TEST_F(MaterialTest, OnlyQueuesPastTheLastOpaqueOneBlend) {
+    const std::pair<int, bool> cases[] = {{2000, false}, {2450, false}, {2500, false}, {2501, true}, {3000, true}};
+    for (const auto& [queue, blends] : cases) {
+        Material material;
+        material.SetRenderQueue(queue);
+        EXPECT_EQ(material.transparent(), blends) << queue;
+    }
+}
+
 TEST_F(MaterialTest, TexturesKeepTheirPixelsOnTheCpuAndReadPngFiles) {
     Texture mask(4, 2, Color::Black());
     const uint64_t before = mask.version();

@@ -10,6 +10,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 /// The render fixture's puppet: a hip and an arm bone, a skinned body of four vertices (the
 /// first two on the hip, the third shared half and half, the last on the arm) and a cube prop.

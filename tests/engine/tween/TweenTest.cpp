@@ -179,6 +179,31 @@ TEST_F(TweenTest, TransformsPunchMoveAlongPathsAndRects) {
     EXPECT_EQ(rect->sizeDelta(), glm::vec2(150, 75));
 }
 
+TEST_F(TweenTest, APathAtASpeedTakesItsTimeFromItsLengthAndNamesEveryPointInTurnEachLoop) {
+    Transform* t = GameObject::Create("Car")->transform();
+    t->SetPosition({0, 0, 0});
+    std::vector<int> heard;
+    auto tween = Tweening::PathAtSpeed(t, {{4, 0, 0}, {4, 0, 4}}, 4.0f, [&](int point) { heard.push_back(point); });
+    tween->SetLoops(-1);
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(2, 0, 0));
+    EXPECT_FLOAT_EQ(tween->Duration(), 2.0f) << "8 units at 4 a second";
+    EXPECT_EQ(heard, (std::vector<int>{0}));
+    Frame(6);
+    EXPECT_EQ(t->position(), glm::vec3(4, 0, 1));
+    EXPECT_EQ(heard, (std::vector<int>{0, 1}));
+    // The second loop begins at the start again, after the last point was heard.
+    Frame(7);
+    EXPECT_EQ(t->position(), glm::vec3(0.5f, 0, 0));
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 0}));
+    tween->Pause();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(0.5f, 0, 0));
+    tween->Play();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(2.5f, 0, 0));
+}
+
 TEST(EasingTest, EveryEaseRunsFromZeroToOne) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         SCOPED_TRACE(e);

@@ -1,0 +1,16 @@
+#include "flow/kits/golf/GolfballKillZone.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/serialization/Register.h"
+#include "flow/kits/golf/GolfBall.h"
+
+namespace game {
+
+ENGINE_COMPONENT(GolfballKillZone);
+
+void GolfballKillZone::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject()->GetComponent<GolfBall>()) engine::Object::Destroy(other.gameObject(), kRemoveDelay);
+}
+
+}  // namespace game
