@@ -119,6 +119,42 @@ void ContentStore::Index() const {
 void ContentStore::IndexAssets() const {
     IndexAssetFolder(_root / "assets");
     if (!_base.empty()) IndexAssetFolder(_base / "assets", true);
+    IndexStoryFolder(_root / "stories");
+    if (!_base.empty()) IndexStoryFolder(_base / "stories", true);
+}
+
+void ContentStore::IndexStoryFolder(const std::filesystem::path& dir, bool underlay) const {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == kStoryExtension) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Log::Error("{}: cannot be read", file.string());
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        AssetEntry entry;
+        entry.file = file;
+        entry.key = "stories/" + KeyOf(std::filesystem::relative(file, dir));
+        entry.name = file.stem().string();
+        entry.type = "StoryAsset";
+        // The script compiles as the asset loads; its errors name this file and the line.
+        entry.document = {{"Source", text.str()}, {"SourceFile", file.string()}};
+        if (_assets.count(entry.key)) {
+            if (underlay || _assets[entry.key].file == file) continue;
+            Log::Error("{}: asset key '{}' is already used by {}; this one is left out", file.string(), entry.key,
+                       _assets[entry.key].file.string());
+            continue;
+        }
+        std::string key = entry.key;
+        _assets.emplace(std::move(key), std::move(entry));
+    }
 }
 
 void ContentStore::AddAssetFolder(const std::filesystem::path& dir) {
@@ -335,6 +371,10 @@ bool ContentStore::SaveAssetFields(const Asset& asset, const nlohmann::json& fie
         return false;
     }
     AssetEntry& entry = found->second;
+    if (entry.file.extension() == kStoryExtension) {
+        Log::Warn("Cannot save the asset '{}': a story is written as a script, not as fields", asset.Key());
+        return false;
+    }
     nlohmann::json document = entry.document;
     for (const auto& [name, value] : fields.items()) document[name] = value;
     // A whole new file replaces the old one, so a failed write leaves the old one as it was.

@@ -62,12 +62,17 @@ using InstantiateOperation = ContentOperation<GameObject*>;
 /// loaded asset. Errors name the file, the object path and the field; the item fails to load
 /// and the game goes on.
 ///
+/// Story scripts (content/stories/*.story) load as StoryAssets keyed "stories/<name>".
+///
 /// Remote content comes from a content server (see ContentCatalog for its catalogue) into the
 /// cache in the data directory (see ContentCache); once initialised or downloaded, cached
 /// assets load by key and label like local ones (a local key wins). Shipped content is all
 /// local: with no server URL there is nothing to download and no request is made.
 class ContentStore {
 public:
+    /// The files of content/stories/ that hold story scripts.
+    static constexpr const char* kStoryExtension = ".story";
+
     explicit ContentStore(std::filesystem::path root);
     virtual ~ContentStore();
 
@@ -197,6 +202,8 @@ private:
     void IndexAssets() const;
     /// An underlay folder (the base's) gives way silently to keys the folder already has.
     void IndexAssetFolder(const std::filesystem::path& dir, bool underlay = false) const;
+    /// Every story script under the folder becomes a StoryAsset keyed "stories/<name>".
+    void IndexStoryFolder(const std::filesystem::path& dir, bool underlay = false) const;
     void IndexPrefabFolder(const std::filesystem::path& dir, bool underlay) const;
     /// The scene's file: the folder's own, else the base's.
     std::filesystem::path SceneFile(const std::string& name) const;

@@ -2,8 +2,12 @@
 
 #include "engine/util/Invariant.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace engine {
 
@@ -91,6 +95,53 @@ std::string RichText::Strip(std::string_view text) {
     std::string out;
     Walk(text, 1.0f, true, [&](std::string_view ch, float) { out += ch; }, [&] { out += '\n'; });
     return out;
+}
+
+namespace {
+
+struct CodeDeleter {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+
+const pcre2_code* TagPattern() {
+    static const std::unique_ptr<pcre2_code, CodeDeleter> code = [] {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        return std::unique_ptr<pcre2_code, CodeDeleter>(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(RichText::kTagPattern.data()),
+                                                                      RichText::kTagPattern.size(), PCRE2_UTF, &error,
+                                                                      &offset, nullptr));
+    }();
+    return code.get();
+}
+
+}  // namespace
+
+std::string RichText::RemoveTags(std::string_view text) {
+    const pcre2_code* code = TagPattern();
+    if (!code || text.empty()) return std::string(text);
+    std::string out(text.size() + 1, '\0');
+    PCRE2_SIZE length = out.size();
+    const int result = pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+                                        PCRE2_SUBSTITUTE_GLOBAL, nullptr, nullptr,
+                                        reinterpret_cast<PCRE2_SPTR>(""), 0, reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+    if (result < 0) return std::string(text);  // not UTF-8: nothing counts as markup
+    out.resize(length);
+    return out;
+}
+
+size_t RichText::VisibleLength(std::string_view text) {
+    const std::string plain = RemoveTags(text);
+    return static_cast<size_t>(std::count_if(plain.begin(), plain.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+std::string_view RichText::FirstCharacters(std::string_view text, size_t count) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (seen == count) return text.substr(0, i);
+        ++seen;
+    }
+    return text;
 }
 
 std::vector<RichText::Line> RichText::Measure(std::string_view text, float fontSize, bool richText) {

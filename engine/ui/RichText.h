@@ -14,9 +14,19 @@ namespace engine {
 class RichText {
 public:
     static constexpr float kAdvance = 0.5f;
+    /// Markup as a typewriter counts it: from a '<' to the nearest '>' on the same line,
+    /// whether the renderer knows the tag or not.
+    static constexpr std::string_view kTagPattern = "<.*?>";
 
     /// The text as the player reads it: known tags removed, <br> as a line break.
     static std::string Strip(std::string_view text);
+    /// The text with every match of kTagPattern removed.
+    static std::string RemoveTags(std::string_view text);
+    /// The characters (code points) left once every tag is removed: what a typewriter reveals
+    /// one by one.
+    static size_t VisibleLength(std::string_view text);
+    /// The first `count` characters (code points) of a plain text.
+    static std::string_view FirstCharacters(std::string_view text, size_t count);
 
     struct Line {
         float width = 0.0f;

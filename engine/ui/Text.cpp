@@ -18,6 +18,11 @@ void Text::SetText(std::string text) {
 
 std::string Text::StrippedText() const { return _richText ? RichText::Strip(_text) : _text; }
 
+std::string Text::ShownText() const {
+    const std::string stripped = StrippedText();
+    return std::string(RichText::FirstCharacters(stripped, static_cast<size_t>(std::max(_maxVisibleCharacters, 0))));
+}
+
 void Text::SetFontSize(float size) {
     if (size == _fontSize) return;
     _fontSize = size;

@@ -35,6 +35,11 @@ public:
     void SetLineSpacing(float spacing);
     const std::string& font() const { return _font; }
     void SetFont(std::string font) { _font = std::move(font); }
+    /// How many characters of the stripped text show (a typewriter reveals them one by one).
+    int maxVisibleCharacters() const { return _maxVisibleCharacters; }
+    void SetMaxVisibleCharacters(int count) { _maxVisibleCharacters = count; }
+    /// What shows now: the stripped text cut at maxVisibleCharacters.
+    std::string ShownText() const;
 
     /// Width of the widest line.
     float PreferredWidth() const;
@@ -57,6 +62,7 @@ public:
         f("_richText", _richText);
         f("_lineSpacing", _lineSpacing);
         f("_font", _font);
+        f("_maxVisibleCharacters", _maxVisibleCharacters);
     }
     template <class M>
     static void Methods(M& m) {
@@ -73,6 +79,7 @@ private:
     bool _richText = true;
     float _lineSpacing = 1.0f;
     std::string _font;
+    int _maxVisibleCharacters = 99999;
 };
 
 template <>

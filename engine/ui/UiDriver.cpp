@@ -82,7 +82,7 @@ std::string Describe(const GameObject* go) {
         if (!c->isActiveAndEnabled()) continue;
         Component* comp = c.get();
         if (auto* text = dynamic_cast<engine::Text*>(comp)) {
-            line += " " + Quoted(text->StrippedText());
+            line += " " + Quoted(text->ShownText());
         } else if (auto* toggle = dynamic_cast<Toggle*>(comp)) {
             line += std::string(" [Toggle ") + (toggle->isOn() ? "on" : "off") + (toggle->IsInteractable() ? "]" : " disabled]");
         } else if (auto* slider = dynamic_cast<Slider*>(comp)) {

@@ -40,13 +40,13 @@ bool NeedsFraction(std::string_view text) {
 }
 
 template <class T>
-std::string FormatReal(T value) {
+std::string FormatReal(T value, bool wholeWithFraction = true) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, ec == std::errc() ? ptr : buffer);
-    if (NeedsFraction(text)) text += ".0";
+    if (wholeWithFraction && NeedsFraction(text)) text += ".0";
     return text;
 }
 
@@ -61,6 +61,8 @@ std::string Invariant::FormatInt(int64_t value) {
 std::string Invariant::FormatFloat(float value) { return FormatReal(value); }
 
 std::string Invariant::FormatDouble(double value) { return FormatReal(value); }
+
+std::string Invariant::FormatGeneral(float value) { return FormatReal(value, false); }
 
 std::optional<int64_t> Invariant::ParseInt(std::string_view text) {
     return ParseWhole<int64_t>(text);

@@ -17,6 +17,8 @@ public:
     /// values ("1.0", "0.75", "1e+20"); "NaN", "Infinity" and "-Infinity" otherwise.
     static std::string FormatFloat(float value);
     static std::string FormatDouble(double value);
+    /// The same without the ".0" of whole values, as a player reads a number ("60", "7.5").
+    static std::string FormatGeneral(float value);
 
     /// Decimal integers: blanks around the text are trimmed, one leading "+" or "-" is
     /// allowed, and everything else must be digits. Out of range gives nullopt.

@@ -1,7 +1,5 @@
 #include "engine/util/VectorMath.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +33,13 @@ glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRad
     // Opposite directions: any perpendicular turns the way; up keeps it on the ground.
     if (glm::length(axis) < 1e-6f) axis = glm::vec3(0.0f, 1.0f, 0.0f);
     return glm::angleAxis(maxRadians, glm::normalize(axis)) * from;
+}
+
+glm::quat TurnOnGround(const glm::quat& rotation, const glm::vec3& toTarget, float maxRadians) {
+    glm::vec3 facing = RotateTowards(rotation * glm::vec3(0.0f, 0.0f, 1.0f), toTarget, maxRadians);
+    glm::vec3 flat = SafeNormalize(Horizontal(facing));
+    if (flat == glm::vec3(0.0f)) return rotation;
+    return glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 }  // namespace engine

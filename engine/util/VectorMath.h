@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -14,8 +15,14 @@ glm::vec3 SafeNormalize(const glm::vec3& v);
 /// v with its length capped at maxLength.
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
 
-/// The direction `from` turned toward `to` by at most maxRadians, keeping from's length.
+/// The direction `from` turned toward `to` by at most maxRadians, keeping from's length; a
+/// half turn goes about the vertical axis.
 glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRadians);
+
+/// A facing turned a step toward a direction: its forward (+Z) turned by at most maxRadians,
+/// then levelled so it turns about the vertical axis only. Unchanged when that leaves no
+/// horizontal direction.
+glm::quat TurnOnGround(const glm::quat& rotation, const glm::vec3& toTarget, float maxRadians);
 
 /// v with its vertical component dropped (the ground-plane part of a direction).
 inline glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }

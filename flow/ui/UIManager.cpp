@@ -137,7 +137,9 @@ engine::Routine UIManager::TransitionViewRoutine(ViewConfig* view, Callback call
     if (callback) callback();
     for (const auto& additional : view->AdditionalViews()) ShowView(additional.Get());
     for (const auto& faded : view->FadedViews()) FadeView(faded.Get());
-    _previousView = _currentView;
+    // A second transition to the screen already current (a conversation ending on the shop its
+    // last line opened) keeps the screen before it, so going back still leaves that screen.
+    if (_currentView.Get() != view) _previousView = _currentView;
     _currentView = view;
 }
 

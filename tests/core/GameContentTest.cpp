@@ -2,6 +2,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/flags/Currency.h"
 #include "core/save/UniqueKeyCheck.h"
+#include "progression/dialog/DialogContentCheck.h"
 #include "progression/quests/DailyResetCheck.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -72,7 +73,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 34u);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 38u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
@@ -94,6 +95,7 @@ TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
 TEST_F(GameContentTest, TheShippedContentIsSound) {
     EXPECT_EQ(UniqueKeyCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(DailyResetCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(DialogContentCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(Engine().content().Validate(), 0);
 }
 

@@ -156,6 +156,18 @@ TEST_F(UIManagerTest, BackWithoutAPreviousViewAndQueriesOnUnknownConfigsLogAndDo
     EXPECT_TRUE(log.Contains("TRANSITIONING FROM Menu TO Hud"));
 }
 
+TEST_F(UIManagerTest, ASecondTransitionToTheCurrentViewKeepsTheViewBeforeIt) {
+    Transition("Hud");
+    Manager().TransitionView(Config("Menu"));
+    Manager().TransitionView(Config("Menu"));  // two callers ask for the same screen at once
+    StepSeconds(0.2);
+    Transition("Menu");
+    EXPECT_EQ(Manager().PreviousView(), Config("Hud"));
+    Manager().TransitionToPreviousView(false);
+    StepSeconds(0.2);
+    EXPECT_EQ(Manager().CurrentView(), Config("Hud"));
+}
+
 TEST_F(UIManagerTest, TheViewCreatedLaterHoldsTheConfigAndDestroyingEitherRemovesIt) {
     UIView* first = testsupport::BuildWith<UIView>("First", {{"_config", "views/Popup"}});
     UIView* second = testsupport::BuildWith<UIView>("Second", {{"_config", "views/Popup"}});

@@ -196,10 +196,7 @@ void Movement::FinishTransition() {
 
 void Movement::RotateTowardsTarget(const glm::vec3& lookTargetPosition) {
     engine::Transform* t = transform();
-    glm::vec3 facing = engine::RotateTowards(t->forward(), lookTargetPosition - t->position(), _rotateSpeed * engine::Time::deltaTime);
-    glm::vec3 flat = engine::SafeNormalize(engine::Horizontal(facing));
-    if (flat == glm::vec3(0.0f)) return;
-    t->SetRotation(glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    t->SetRotation(engine::TurnOnGround(t->rotation(), lookTargetPosition - t->position(), _rotateSpeed * engine::Time::deltaTime));
 }
 
 void Movement::UseSecondaryMovement(bool useSecondary) {

@@ -256,7 +256,7 @@ const Texture* UiPainter::Rendered(const std::string& text, int pixels, int wrap
 
 void UiPainter::PaintText(const Text& text, float alpha, bool screenSpace, const Clip& clip, UiGeometry& out) {
     if (!_ttf) return;
-    const std::string shown = text.StrippedText();
+    const std::string shown = text.ShownText();
     const Color color = Tinted(text.color(), alpha);
     if (shown.empty() || color.a <= 0.0f) return;
     const Frame frame(*text.rectTransform());

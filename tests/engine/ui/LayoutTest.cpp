@@ -173,4 +173,34 @@ TEST_F(LayoutTest, TextMeasuresHonourSizeMarkup) {
     EXPECT_FLOAT_EQ(RichText::Measure("<size=60>5</size>\nx", 36, true)[0].height, 60);
 }
 
+TEST_F(LayoutTest, ATypewriterCountsWhatIsLeftOnceEveryTagIsRemovedAndShowsThatMany) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        size_t visible;
+    };
+    const Case cases[] = {
+        {"Hello", "Hello", 5},
+        {"<color=red>Hi</color> there", "Hi there", 8},
+        {"<unknown>x", "x", 1},           // any tag counts, known or not
+        {"a < b > c", "a  c", 4},         // the nearest '>' closes it
+        {"1 < 2\n3 > 2", "1 < 2\n3 > 2", 11},  // not across a line break
+        {"<b>héllo</b>", "héllo", 5},     // characters, not bytes
+        {"<<b>>", ">", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RichText::RemoveTags(c.text), c.plain);
+        EXPECT_EQ(RichText::VisibleLength(c.text), c.visible);
+    }
+    auto* text = MakeRect("Typed", canvas)->gameObject()->AddComponent<Text>();
+    text->SetText("<b>héllo</b> you");
+    text->SetMaxVisibleCharacters(2);
+    EXPECT_EQ(text->ShownText(), "hé");
+    text->SetMaxVisibleCharacters(0);
+    EXPECT_EQ(text->ShownText(), "");
+    text->SetMaxVisibleCharacters(100);
+    EXPECT_EQ(text->ShownText(), "héllo you");
+}
+
 }  // namespace

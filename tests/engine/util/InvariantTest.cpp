@@ -48,6 +48,11 @@ TEST(InvariantTest, FormatsFloatsShortestForTheFloat) {
     for (const auto& c : cases) EXPECT_EQ(Invariant::FormatFloat(c.value), c.text);
 }
 
+TEST(InvariantTest, TheGeneralFormDropsTheFractionOfWholeValues) {
+    const std::pair<float, const char*> cases[] = {{60.0f, "60"}, {7.5f, "7.5"}, {-3.0f, "-3"}, {0.1f, "0.1"}, {1e20f, "1e+20"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(Invariant::FormatGeneral(value), text);
+}
+
 TEST(InvariantTest, FormattedRealsReadBackExactly) {
     std::mt19937_64 bits(20240601);
     for (int i = 0; i < 20000; ++i) {

@@ -1,0 +1,16 @@
+#include "engine/narrative/StoryAsset.h"
+
+#include "engine/Log.h"
+#include "engine/serialization/Register.h"
+
+namespace engine::narrative {
+
+ENGINE_ASSET(StoryAsset);
+
+void StoryAsset::OnLoad() {
+    _errors.clear();
+    _script = StoryScript::Compile(_source, _sourceFile.empty() ? Key() : _sourceFile, _errors);
+    for (const std::string& error : _errors) Log::Error("{}", error);
+}
+
+}  // namespace engine::narrative
