@@ -28,7 +28,8 @@ void IntGameFlag::FeedAnalyticsCounters(int32_t amount) const {
     Currency* counter = amount > 0 ? (coins ? analytics->TotalCoinsEarned() : analytics->TotalGemsEarned())
                                    : (coins ? analytics->TotalCoinsSpent() : analytics->TotalGemsSpent());
     // The counters' own names are neither "Coins" nor "Gems", so this goes no deeper.
-    if (counter) counter->Modify(amount);
+    const int32_t counted = amount > 0 ? amount : static_cast<int32_t>(0u - static_cast<uint32_t>(amount));
+    if (counter) counter->Modify(counted);
 }
 
 }  // namespace game

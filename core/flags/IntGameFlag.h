@@ -15,8 +15,9 @@ public:
     void Reset() override { Set(0); }
 
     /// Adds a signed amount (wrapping at the 32-bit limits). On "Coins" and "Gems" it also feeds
-    /// the analytics manager's earned counter (amount > 0) or spent counter (amount < 0, added
-    /// as it is), when there is an analytics manager.
+    /// the analytics manager's earned counter (amount > 0) or spent counter (amount < 0: it
+    /// rises by the amount paid), when there is an analytics manager. This is the one place a
+    /// payment is counted, so the spent totals read as what the player spent.
     void Modify(int32_t amount);
 
     template <class M>

@@ -16,6 +16,7 @@
 #include "flow/episode/EpisodeManager.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "flow/zone/ZoneContentManager.h"
+#include "progression/customization/ItemManager.h"
 #include "progression/quests/QuestManager.h"
 #include "world/pickups/CollectionManager.h"
 
@@ -170,8 +171,11 @@ engine::Routine GamePersistence::BindRoutine() {
     } else {
         engine::Log::Error("No AudioManager is running; the audio switches are not bound to the save");
     }
-    // Not built yet: the customization catalogue and the player's look bind
-    // CustomizationObjectDatas and PlayerCustomizationData here.
+    if (ItemManager* items = ItemManager::Instance.Get()) {
+        items->Bind(_gameData->CustomizationObjectDatas, _gameData->PlayerCustomizationData);
+    } else {
+        engine::Log::Error("No ItemManager is running; the customization items and the look are not bound to the save");
+    }
     if (EpisodeManager* episodes = EpisodeManager::Instance.Get()) {
         episodes->Bind(_gameData->RecordEpisode);
     } else {

@@ -107,7 +107,10 @@ void ParticleSystem::EmitOverTime(double dt) {
         const double to = from + span;
         const double ageAtTo = left - span;
         for (const ParticleBurst& burst : _bursts) {
-            if (burst.time >= from && burst.time < to) Spawn(burst.count, ageAtTo + (to - burst.time));
+            for (int cycle = 0; cycle < std::max(burst.cycleCount, 1); ++cycle) {
+                const double at = burst.time + cycle * static_cast<double>(std::max(burst.repeatInterval, 0.0f));
+                if (at >= from && at < to) Spawn(burst.count, ageAtTo + (to - at));
+            }
         }
         if (_rateOverTime > 0.0f) {
             _emitAccumulator += _rateOverTime * span;

@@ -30,15 +30,20 @@ struct Particle {
     float startLifetime = 0.0f;
 };
 
-/// A number of particles emitted at once, at a time into each cycle.
+/// A number of particles emitted at once, at a time into each cycle, repeated `cycleCount`
+/// times `repeatInterval` seconds apart (repeats that fall past the cycle's end are dropped).
 struct ParticleBurst {
     float time = 0.0f;
     int count = 1;
+    int cycleCount = 1;
+    float repeatInterval = 0.01f;
 
     template <class F>
     void Fields(F& f) {
         f("time", time);
         f("count", count);
+        f("cycleCount", cycleCount);
+        f("repeatInterval", repeatInterval);
     }
 };
 
@@ -83,6 +88,8 @@ public:
     float rateOverTime() const { return _rateOverTime; }
     void SetRateOverTime(float rate) { _rateOverTime = rate; }
     const std::vector<ParticleBurst>& bursts() const { return _bursts; }
+    /// The burst at an index, for a caller that sizes it before playing; none past the end.
+    ParticleBurst* GetBurst(size_t index) { return index < _bursts.size() ? &_bursts[index] : nullptr; }
     void SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
     float shapeRadius() const { return _shapeRadius; }
     void SetShapeRadius(float radius) { _shapeRadius = radius; }

@@ -67,6 +67,8 @@ void Clock::Advance(system_clock::duration step) {
 
 void Clock::ClearFake() { FakeState().reset(); }
 
+Clock::TimePoint Clock::NextLocalMidnight(TimePoint local) { return floor<days>(local) + days(1); }
+
 std::string Clock::FormatLocalDate(TimePoint local) {
     year_month_day date(floor<days>(local));
     return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()),

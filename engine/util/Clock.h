@@ -27,6 +27,9 @@ public:
     static void Advance(std::chrono::system_clock::duration step);
     static void ClearFake();
 
+    /// The first local midnight after a local time point (one from LocalNow); at midnight
+    /// itself, the next one.
+    static TimePoint NextLocalMidnight(TimePoint local);
     /// "yyyy-MM-dd" of a local time point (one from LocalNow).
     static std::string FormatLocalDate(TimePoint local);
     /// "yyyy-MM-ddTHH:mm:ss.fffZ" of a UTC time point.

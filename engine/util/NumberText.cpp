@@ -16,4 +16,23 @@ std::string NumberText::Grouped(int64_t value) {
     return out;
 }
 
+std::string NumberText::Signed(int64_t value) {
+    if (value > 0) return "+" + Invariant::FormatInt(value);
+    if (value < 0) return Invariant::FormatInt(value);
+    return "-0";
+}
+
+std::string NumberText::HoursMinutes(int64_t hours, int64_t minutes) {
+    auto twoDigits = [](int64_t n) {
+        std::string digits = Invariant::FormatInt(n < 0 ? -n : n);
+        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+        return (n < 0 ? "-" : "") + digits;
+    };
+    return twoDigits(hours) + "h" + twoDigits(minutes) + "m";
+}
+
+std::string NumberText::OfTotal(int64_t current, int64_t total) {
+    return Invariant::FormatInt(current) + "/" + Invariant::FormatInt(total);
+}
+
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "core/flags/Currency.h"
 #include "engine/content/AssetRef.h"
 
+#include <string>
+
 namespace game {
 
 /// A price: an amount and the currency it is paid in.
@@ -12,6 +14,12 @@ struct Cost {
 
     Cost() = default;
     Cost(int amount, game::Currency* currency) : Amount(amount), Currency(currency) {}
+
+    /// Whether it can be paid at all: it names a currency and asks for no less than nothing
+    /// (0 is free). Else `why` says what is wrong.
+    bool IsValid(std::string* why = nullptr) const;
+    /// Valid, and the currency holds at least the amount.
+    bool CanAfford() const;
 
     template <class F>
     void Fields(F& f) {

@@ -12,11 +12,19 @@ void TextContentFitter::Set(const std::string& text) {
 }
 
 void TextContentFitter::Refresh() {
-    engine::Component* root = LayoutGroup.Get();
-    if (!root) root = ContentSizeFitter.Get();
-    if (!root) root = Text.Get();
-    if (!root) return;
-    if (auto* rect = root->gameObject()->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    engine::ContentSizeFitter* fitter = ContentSizeFitter.Get();
+    engine::HorizontalLayoutGroup* group = LayoutGroup.Get();
+    if (fitter) fitter->SetEnabled(false);
+    if (group) {
+        group->CalculateLayoutInputHorizontal();
+        group->SetLayoutHorizontal();
+    }
+    engine::Component* root = group ? static_cast<engine::Component*>(group) : fitter ? static_cast<engine::Component*>(fitter) : Text.Get();
+    if (root) {
+        if (auto* rect = root->gameObject()->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
+    // Back on, so the label's box takes its new width in this frame.
+    if (fitter) fitter->SetEnabled(true);
 }
 
 }  // namespace game

@@ -6,4 +6,9 @@ namespace game {
 
 ENGINE_ASSET(MerchantItem);
 
+bool MerchantItem::Unlocked() const {
+    BoolGameFlag* requirement = Requirement();
+    return !requirement || requirement->Value();
+}
+
 }  // namespace game

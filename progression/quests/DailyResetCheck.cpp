@@ -12,6 +12,7 @@
 #include "progression/rewards/MultiReward.h"
 #include "progression/rewards/RewardTargets.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -137,12 +138,14 @@ std::vector<const GameFlag*> ResetFlags(const Quest& quest) {
 
 }  // namespace
 
-std::vector<DailyResetCheck::Refusal> DailyResetCheck::Find(const std::vector<engine::Asset*>& assets) {
+std::vector<DailyResetCheck::Refusal> DailyResetCheck::Find(const std::vector<engine::Asset*>& assets,
+                                                            const std::vector<const Quest*>& resetWithDailies) {
     FlagUses uses;
     uses.Collect(assets);
     std::vector<Refusal> refusals;
     for (Quest* quest : uses.Quests()) {
-        const bool daily = quest->QuestType() == QuestType::Daily;
+        const bool withDailies = std::find(resetWithDailies.begin(), resetWithDailies.end(), quest) != resetWithDailies.end();
+        const bool daily = quest->QuestType() == QuestType::Daily || withDailies;
         if (!daily && quest->QuestType() != QuestType::Login) continue;
         for (const GameFlag* flag : ResetFlags(*quest)) {
             std::string why = Sharing(uses, *quest, *flag);

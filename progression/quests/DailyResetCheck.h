@@ -27,8 +27,10 @@ public:
     };
 
     /// Over the given assets and everything they lead to (rewards, loot tables, score tiers,
-    /// members of a reward list).
-    static std::vector<Refusal> Find(const std::vector<engine::Asset*>& assets);
+    /// members of a reward list). Quests of other kinds that are reset with the dailies (the
+    /// daily champion) are held to the same rule.
+    static std::vector<Refusal> Find(const std::vector<engine::Asset*>& assets,
+                                     const std::vector<const Quest*>& resetWithDailies = {});
     /// Over every asset of the content; each problem is also logged as an error.
     static std::vector<std::string> Run(engine::ContentStore& content);
 };

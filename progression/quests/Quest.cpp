@@ -29,6 +29,11 @@ const QuestStep* Quest::CurrentQuestStep() const {
     return &_steps[static_cast<size_t>(_currentStepIndex)];
 }
 
+Objective* Quest::FirstObjective() {
+    if (_steps.empty() || !_steps.front().Objectives || _steps.front().Objectives->empty()) return nullptr;
+    return &_steps.front().Objectives->front();
+}
+
 void Quest::OnLoad() { WatchFlags(); }
 
 void Quest::OnUnload() { _watchers.clear(); }

@@ -49,6 +49,8 @@ public:
     /// Set true as the quest completes and reset with it; may be none.
     BoolGameFlag* CompleteFlag() const { return _completeFlag.Get(); }
     const std::vector<QuestStep>& Steps() const { return _steps; }
+    /// The first objective of the first step, or none; its target may be set at run time.
+    Objective* FirstObjective();
     /// How many steps are done.
     int CurrentStepIndex() const { return _currentStepIndex; }
     /// The step under way, or none once every step is done.

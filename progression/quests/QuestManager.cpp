@@ -63,7 +63,7 @@ void QuestManager::LoadQuests() {
     auto operation = engine::ContentStore::Instance().LoadAssetsAsync("default");
     const std::vector<engine::Asset*>& assets = operation->WaitForCompletion();
     std::vector<Quest*> refused;
-    for (const DailyResetCheck::Refusal& refusal : DailyResetCheck::Find(assets)) {
+    for (const DailyResetCheck::Refusal& refusal : DailyResetCheck::Find(assets, {_dailyChampionQuest.Get()})) {
         engine::Log::Error(refusal.reason + "; the quest is left out");
         refused.push_back(refusal.quest);
     }
@@ -211,6 +211,8 @@ void QuestManager::WatchLogin() {
 
 void QuestManager::ResetDailies() {
     for (Quest* quest : DailyQuests()) quest->Reset();
+    // Reset with them, or its reward, claimed once, could never be claimed again.
+    if (Quest* champion = _dailyChampionQuest.Get(); champion && champion->QuestData()) champion->Reset();
 }
 
 void QuestManager::HandleQuestCompleted(Quest* quest) {

@@ -59,6 +59,9 @@ public:
     bool IsActive(const Quest* quest) const;
     std::vector<Quest*> DailyQuests() const { return Resolve(_dailyQuests); }
     std::vector<Quest*> AchievementQuests() const { return Resolve(_achievementQuests); }
+    /// The quest that pays once every daily quest is done; it is reset with the dailies, so it
+    /// pays once a day. May be none.
+    Quest* DailyChampionQuest() const { return _dailyChampionQuest.Get(); }
     /// The world quest under way: the one at the chain's current index; none once the chain
     /// is done (or empty).
     Quest* CurrentWorldQuest() const;
@@ -109,6 +112,7 @@ public:
         f("QuestTypeIcons", _questTypeIcons);
         f("_WorldQuestOrder", _worldQuestOrder);
         f("QuestsEnabledFlag", _questsEnabledFlag);
+        f("DailyChampionQuest", _dailyChampionQuest);
         f("DailyQuestCompleted", DailyQuestCompleted);
         f("WorldQuestCompleted", WorldQuestCompleted);
         f("ChallengeQuestCompleted", ChallengeQuestCompleted);
@@ -132,6 +136,7 @@ private:
     std::map<QuestType, std::string> _questTypeIcons;
     std::vector<engine::AssetRef<Quest>> _worldQuestOrder;
     engine::AssetRef<BoolGameFlag> _questsEnabledFlag;
+    engine::AssetRef<Quest> _dailyChampionQuest;
 
     std::vector<engine::Ref<Quest>> _allQuests;
     std::vector<engine::Ref<Quest>> _activeQuests;

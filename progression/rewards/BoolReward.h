@@ -13,6 +13,8 @@ public:
     BoolGameFlag* Flag() const { return _reward.Get(); }
 
     void Claim(bool purchased) override;
+    /// Only while its flag is not yet true.
+    bool CanBeGranted() const override { return Flag() && !Flag()->Value(); }
 
     template <class F>
     void Fields(F& f) {

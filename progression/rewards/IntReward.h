@@ -14,6 +14,7 @@ public:
     IntGameFlag* Flag() const { return _reward.Get(); }
 
     void Claim(bool purchased) override;
+    bool CanBeGranted() const override { return Flag() != nullptr; }
 
     template <class F>
     void Fields(F& f) {

@@ -16,6 +16,8 @@ public:
     int32_t MaxAmount() const { return _maxAmount; }
 
     void Claim(bool purchased) override;
+    /// Only below the cap.
+    bool CanBeGranted() const override { return Counter() && Counter()->Value() < _maxAmount; }
 
     template <class F>
     void Fields(F& f) {

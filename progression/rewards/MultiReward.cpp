@@ -12,4 +12,11 @@ void MultiReward::Claim(bool /*purchased*/) {
     }
 }
 
+bool MultiReward::CanBeGranted() const {
+    for (const auto& reward : _rewards) {
+        if (Reward* member = reward.Get(); member && member->CanBeGranted()) return true;
+    }
+    return false;
+}
+
 }  // namespace game

@@ -14,6 +14,8 @@ public:
     const std::vector<engine::AssetRef<Reward>>& Rewards() const { return _rewards; }
 
     void Claim(bool purchased) override;
+    /// While any member would grant something.
+    bool CanBeGranted() const override;
 
     template <class F>
     void Fields(F& f) {

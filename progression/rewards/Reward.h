@@ -21,6 +21,9 @@ public:
 
     /// Pays the reward at once; purchased is true only for the purchase button.
     virtual void Claim(bool purchased) = 0;
+    /// Whether a claim now would grant anything: false for a one-time unlock already owned or
+    /// a counter at its cap, so a shop never takes money for nothing.
+    virtual bool CanBeGranted() const { return true; }
     /// Reports the claim (or, purchased, the merchant purchase) to analytics by asset name,
     /// once the analytics manager exists.
     virtual void FireClaimAnalytics(bool purchased);

@@ -41,7 +41,12 @@ void RewardElement::ShowPicture(const std::string& sprite) {
 }
 
 void RewardElement::Bind(game::Reward* reward) {
-    if (!reward) return;
+    if (!reward) {
+        // A chip left with its last reward would pay it again for a quest that has none.
+        _reward = nullptr;
+        Claimed = true;
+        return;
+    }
     _reward = reward;
     if (auto* amount = dynamic_cast<IntReward*>(reward)) {
         ShowAmount(amount->Value(), amount->Sprite());
@@ -53,7 +58,7 @@ void RewardElement::Bind(game::Reward* reward) {
 }
 
 void RewardElement::Claim() {
-    if (Claimed) return;
+    if (Claimed || !_reward.Get()) return;
     Claimed = true;
     CurrencyDisplay::SetLabelPosition(transform()->position(), LabelPositionType::Screen);
     if (game::Reward* reward = _reward.Get()) reward->Claim(false);

@@ -19,10 +19,11 @@ public:
 
     game::Reward* Reward() const { return _reward.Get(); }
 
-    /// Shows the reward and arms the chip again; a null reward is ignored (the chip keeps what
-    /// it had).
+    /// Shows the reward and arms the chip again; none empties the chip and leaves it claimed
+    /// (its look is the caller's to hide).
     void Bind(game::Reward* reward);
-    /// Pays the bound reward once; the currency pop-up starts from the chip.
+    /// Pays the bound reward once; the currency pop-up starts from the chip. Nothing without
+    /// a reward.
     void Claim();
 
     void Awake() override;

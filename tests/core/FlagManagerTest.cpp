@@ -199,7 +199,7 @@ protected:
     FlagManager* manager = nullptr;
 };
 
-TEST_F(CurrencyCounterTest, PayingLowersTheSpentCounterAndEarningRaisesTheEarnedCounter) {
+TEST_F(CurrencyCounterTest, PayingRaisesTheSpentCounterByThePriceAndEarningRaisesTheEarnedCounter) {
     AddAnalytics();
     coins->Set(100);
     coins->Modify(-30);
@@ -208,10 +208,10 @@ TEST_F(CurrencyCounterTest, PayingLowersTheSpentCounterAndEarningRaisesTheEarned
     gems->Modify(-1);
     stars->Modify(8);
     EXPECT_EQ(coins->Value(), 95);
-    EXPECT_EQ(Counter("totalCoinsSpent"), -30);
+    EXPECT_EQ(Counter("totalCoinsSpent"), 30);
     EXPECT_EQ(Counter("totalCoinsEarned"), 25);
     EXPECT_EQ(Counter("totalGemsEarned"), 4);
-    EXPECT_EQ(Counter("totalGemsSpent"), -1);
+    EXPECT_EQ(Counter("totalGemsSpent"), 1);
 }
 
 TEST_F(CurrencyCounterTest, ModifyByZeroRaisesTheEventsAndTouchesNoCounter) {

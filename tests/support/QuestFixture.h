@@ -25,6 +25,8 @@ using Json = nlohmann::json;
 /// so a quest watches its flags from the start), on a private data directory. Names are keys.
 class QuestTest : public testsupport::GameStateTest {
 protected:
+    explicit QuestTest(std::filesystem::path content = testsupport::FixtureContent("save")) : GameStateTest(std::move(content)) {}
+
     template <class T>
     T* Flag(const std::string& name) {
         return MakeFlag<T>(name);

@@ -137,7 +137,7 @@ TEST_F(CharacterTest, ThePoofTheAlertAndTheLaughPlayTheirEffectsAndSounds) {
 TEST_F(CharacterTest, ChangingIntoNoOutfitTakesTheCostumeOffHalfASecondLater) {
     auto* costume = ContentStore::Instance().CreateAsset<CharacterDefinition>("Chicken Suit");
     player->SetOutfit(costume);
-    EXPECT_EQ(look->Shown(), costume) << "at once, without effect";
+    EXPECT_EQ(look->CostumeOverrideDefinition(), costume) << "at once, without effect";
     player->ChangeOutfit(nullptr);
     EXPECT_TRUE(Anim()->IsTriggerSet("Change"));
     StepSeconds(0.45);
@@ -147,7 +147,7 @@ TEST_F(CharacterTest, ChangingIntoNoOutfitTakesTheCostumeOffHalfASecondLater) {
     EXPECT_EQ(look->CostumeOverrideDefinition(), nullptr);
     EXPECT_NE(Spawned("Poof"), nullptr) << "with its poof";
     EXPECT_EQ(Playing("Poof"), 1u);
-    EXPECT_EQ(look->Shown(), nullptr);
+    EXPECT_EQ(player->Outfit(), look->GetCharacterDefinition());
 }
 
 TEST_F(CharacterTest, ABlockerIsFacedUntilItIsCleared) {

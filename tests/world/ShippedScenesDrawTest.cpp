@@ -64,7 +64,7 @@ TEST_F(ShippedScenesDrawTest, ThePlayersRiggedPartsAreBoundToEveryBoneTheirMeshe
     Transform* player = Built(scene, "Player");
     ASSERT_TRUE(player);
     auto parts = player->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>(true);
-    ASSERT_EQ(parts.size(), 5u);
+    ASSERT_EQ(parts.size(), 2u);  // skin and trousers; the rest is put on from the look once it wakes
     for (SkinnedMeshRenderer* part : parts) {
         SCOPED_TRACE(part->gameObject()->name());
         ASSERT_TRUE(part->sharedMesh());

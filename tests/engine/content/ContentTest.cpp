@@ -3,6 +3,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/ContentStore.h"
 #include "engine/content/LazyAssetRef.h"
+#include "engine/content/PrefabTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -268,6 +269,22 @@ TEST_F(ContentTest, AsyncRequestsCompleteOnALaterFrameOrOnWait) {
     EXPECT_EQ(op->Result()->name(), "Hello");
     auto inst = Engine().content().InstantiateAsync("Thing");
     EXPECT_NE(inst->WaitForCompletion(), nullptr);
+}
+
+TEST_F(ContentTest, APrefabReadAsAModelIsBuiltOnceAsleepAndOutlivesSceneLoads) {
+    GameObject* model = PrefabTemplates::Get("Thing");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(PrefabTemplates::Get("Thing"), model);
+    EXPECT_FALSE(model->activeInHierarchy());
+    EXPECT_FALSE(model->GetComponent<Probe>()->awake);
+    EXPECT_EQ(model->GetComponent<Probe>()->_other.Get(), model->transform()->Find("Inner")->gameObject()->GetComponent<Probe>());
+    EXPECT_EQ(model->scene(), Engine().scenes().DontDestroyOnLoadScene());
+    Engine().scenes().LoadSceneNow("Second");
+    Step();
+    EXPECT_EQ(PrefabTemplates::Get("Thing"), model);
+    LogCapture capture;
+    EXPECT_EQ(PrefabTemplates::Get("Nothing"), nullptr);
+    EXPECT_TRUE(capture.Contains("No prefab with key 'Nothing'"));
 }
 
 TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseUnloadedThenLoadedFirst) {

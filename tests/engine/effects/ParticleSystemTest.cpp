@@ -217,4 +217,19 @@ TEST_F(ParticleSystemTest, AnAuthoredSystemReadsItsSettings) {
 }
 
 }  // namespace
+TEST_F(ParticleSystemTest, ABurstRepeatsForEachOfItsCycles) {
+    struct Case {
+        int count;
+        int cycles;
+        int particles;
+    };
+    for (const Case& c : {Case{5, 1, 5}, Case{4, 2, 8}, Case{0, 2, 0}, Case{3, 3, 9}}) {
+        ParticleSystem* system = OneShot(c.count, 2.0f);
+        system->GetBurst(0)->cycleCount = c.cycles;
+        system->Play();
+        Step(3);
+        EXPECT_EQ(system->particleCount(), c.particles) << c.count << " x " << c.cycles;
+    }
+}
+
 }  // namespace engine

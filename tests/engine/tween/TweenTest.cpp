@@ -3,6 +3,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -239,6 +240,28 @@ TEST_F(TweenTest, ACounterWritesItsGroupedValueIntoATextAndASliderTweensItsValue
     EXPECT_FLOAT_EQ(bar->value(), 40);
     Frame(4);
     EXPECT_FLOAT_EQ(bar->value(), 60);
+}
+
+TEST_F(TweenTest, ASequenceStartsEachTweenAtItsTimeAndDiesAsAWhole) {
+    CanvasGroup* group = Group();
+    group->SetAlpha(0.0f);
+    int killed = 0;
+    TweenSequencePtr sequence = TweenSequence::Create();
+    sequence->Insert(0.0f, Tweening::Fade(group, 1.0f, 0.25f)->SetEase(Ease::Linear))
+        ->Insert(0.5f, Tweening::Fade(group, 0.0f, 0.25f)->SetEase(Ease::Linear))
+        ->OnKill([&] { ++killed; });
+    Frame(2);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    Frame(2);  // the fade out has only just started
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    sequence->Kill();
+    sequence->Kill();
+    Frame(4);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(sequence->IsActive());
 }
 
 }  // namespace

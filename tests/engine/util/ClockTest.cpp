@@ -117,4 +117,12 @@ TEST_F(ClockZoneTest, LocalOffsetComesFromTheCLibrary) {
 }
 
 }  // namespace
+TEST_F(ClockTest, TheNextLocalMidnightIsTheStartOfTheNextLocalDay) {
+    const auto day = sys_days(2024y / March / 10);
+    EXPECT_EQ(Clock::NextLocalMidnight(day + 22h + 30min + 15s), day + 24h);
+    EXPECT_EQ(Clock::NextLocalMidnight(day + 23h + 59min + 59s), day + 24h);
+    // At midnight itself the day has just begun: the next one is a whole day away.
+    EXPECT_EQ(Clock::NextLocalMidnight(day), day + 24h);
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/util/Invariant.h"
+#include "engine/util/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +189,15 @@ TEST_F(InvariantLocaleTest, IgnoresTheCLocale) {
 }
 
 }  // namespace
+TEST(NumberTextTest, SignedHoursMinutesAndTotals) {
+    EXPECT_EQ(NumberText::Signed(25), "+25");
+    EXPECT_EQ(NumberText::Signed(-100), "-100");
+    EXPECT_EQ(NumberText::Signed(0), "-0");
+    EXPECT_EQ(NumberText::Signed(12000), "+12000");
+    EXPECT_EQ(NumberText::HoursMinutes(1, 29), "01h29m");
+    EXPECT_EQ(NumberText::HoursMinutes(0, 0), "00h00m");
+    EXPECT_EQ(NumberText::HoursMinutes(120, 5), "120h05m");
+    EXPECT_EQ(NumberText::OfTotal(7, 5), "7/5");
+}
+
 }  // namespace engine

@@ -1,0 +1,78 @@
+#include "core/save/GamePersistence.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "progression/customization/CharacterCustomization.h"
+#include "progression/customization/CustomizationItem.h"
+#include "progression/customization/CustomizationOption.h"
+#include "progression/customization/ItemManager.h"
+#include "support/EngineFixture.h"
+#include "support/GameRoot.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace game {
+namespace {
+
+/// The shipped city with the shipped catalogue: every person there is dressed from its look.
+class DressedCharactersTest : public testsupport::EngineTest {
+protected:
+    DressedCharactersTest() : EngineTest(Engine::Options{PRANKELS_CONTENT_DIR}) {
+        testsupport::MakeGameRoot({"ItemManager"});
+        EXPECT_TRUE(SceneManager::Instance().LoadSceneNow("CityZone"));
+        Step(2);
+    }
+
+    static CharacterCustomization* Rig(const std::string& path) {
+        for (GameObject* root : SceneManager::Instance().GetActiveScene()->GetRootGameObjects()) {
+            Transform* found = path.rfind(root->name(), 0) == 0
+                                   ? (path == root->name() ? root->transform() : root->transform()->Find(path.substr(root->name().size() + 1)))
+                                   : nullptr;
+            if (found) return found->gameObject()->GetComponentInChildren<CharacterCustomization>(true);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DressedCharactersTest, ThePlayerAndThePrankelsWearTheirLooksBoundToTheirOwnBones) {
+    for (const char* path : {"Player", "Prankels/Dorrit", "Prankels/Tobbin", "Prankels/Pellow"}) {
+        SCOPED_TRACE(path);
+        CharacterCustomization* rig = Rig(path);
+        ASSERT_TRUE(rig);
+        CharacterDefinition* look = rig->GetCharacterDefinition();
+        ASSERT_TRUE(look);
+        for (const EquippedItem& entry : rig->EquippedItemsList()) {
+            CustomizationItem* item = look->GetItem(entry.ItemSlotType.Get());
+            EXPECT_EQ(entry.Item.Get(), item) << entry.ItemSlotType->name();
+            if (!item) continue;
+            ASSERT_TRUE(entry.Transform.Get()) << item->name();
+            EXPECT_EQ(entry.Transform->parent(), rig->transform());
+            for (auto* part : entry.Transform->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+                std::vector<Transform*> bones = part->bones();
+                ASSERT_EQ(bones.size(), 67u);
+                for (const BoneWeight& w : part->sharedMesh()->boneWeights()) {
+                    ASSERT_TRUE(bones[w.bones[0]]) << part->gameObject()->name();
+                    EXPECT_TRUE(bones[w.bones[0]]->IsChildOf(rig->transform()));
+                }
+            }
+        }
+        // The skin is painted with the look's option.
+        const MaterialMesh& skin = rig->MaterialMeshes().front();
+        ASSERT_TRUE(skin.Mesh.Get());
+        EXPECT_EQ(skin.Mesh->sharedMaterial(), look->GetOption(skin.SlotType.Get())->Material());
+    }
+    // Hair under a hat shows its flat form; the player wears no hat and shows its own.
+    CharacterCustomization* tobbin = Rig("Prankels/Tobbin");
+    const EquippedItem& hair = tobbin->EquippedItemsList()[1];
+    EXPECT_FALSE(hair.Transform->gameObject()->activeSelf());
+    ASSERT_TRUE(hair.ReplacePartsTransform.Get());
+    EXPECT_EQ(hair.ReplaceItem->name(), "FlatHair");
+    EXPECT_TRUE(Rig("Player")->EquippedItemsList()[1].Transform->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
