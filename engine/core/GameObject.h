@@ -32,6 +32,9 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return _activeSelf; }
+    /// Authored as never moving ("static" in content).
+    bool isStatic() const { return _isStatic; }
+    void SetStatic(bool isStatic) { _isStatic = isStatic; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyPending() const { return _destroyPending; }
@@ -89,6 +92,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _isStatic = false;
     bool _activeInHierarchy = false;
     bool _destroyPending = false;
     Transform* _transform = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 
 #include <algorithm>
 
@@ -12,6 +13,10 @@ Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildI
 Scene::~Scene() {
     // Children first, so no object outlives its parent's transform pointers.
     while (!_objects.empty()) _objects.pop_back();
+}
+
+PhysicsScene Scene::GetPhysicsScene() const {
+    return _physicsScene == PhysicsScene() ? Physics::defaultPhysicsScene() : _physicsScene;
 }
 
 std::vector<GameObject*> Scene::AllObjects() const {

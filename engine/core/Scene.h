@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/PhysicsScene.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ public:
 
     /// Every object of the scene in creation order (roots and children).
     std::vector<GameObject*> AllObjects() const;
+    /// The physics world its objects live in: the default one, or for a scene made at run
+    /// time its own hand-stepped world.
+    PhysicsScene GetPhysicsScene() const;
 
 private:
     friend class GameObject;
@@ -41,6 +46,7 @@ private:
     std::string _name;
     int _buildIndex;
     bool _loaded = true;
+    PhysicsScene _physicsScene;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
 };

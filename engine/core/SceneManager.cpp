@@ -7,6 +7,9 @@
 #include "engine/core/internal/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsModule.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -19,7 +22,69 @@ SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Instance() { return Engine::Current().scenes(); }
 
-std::vector<Scene*> SceneManager::LoadedScenes() const { return {_active.get(), _persistent.get()}; }
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+    std::vector<Scene*> scenes{_active.get(), _persistent.get()};
+    for (const auto& scene : _created) {
+        if (scene->isLoaded()) scenes.push_back(scene.get());
+    }
+    return scenes;
+}
+
+bool SceneManager::IsLoaded(const Scene* scene) const {
+    if (!scene) return false;
+    if (scene == _active.get() || scene == _persistent.get()) return true;
+    for (const auto& created : _created) {
+        if (created.get() == scene) return created->isLoaded();
+    }
+    return false;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+    auto scene = std::make_unique<Scene>(name, -1);
+    if (PhysicsModule* physics = PhysicsModule::Current()) scene->_physicsScene = physics->CreateScene(name, true);
+    _created.push_back(std::move(scene));
+    return _created.back().get();
+}
+
+void SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
+    if (!object || !IsLoaded(scene)) {
+        Log::Error("An object can only move into a loaded scene");
+        return;
+    }
+    if (object->transform()->parent()) {
+        Log::Warn("Only root objects move between scenes; '{}' has a parent", object->Path());
+        return;
+    }
+    scene->Adopt(object);
+    if (PhysicsModule* physics = PhysicsModule::Current()) physics->MoveToScene(*object, scene->GetPhysicsScene());
+}
+
+void SceneManager::UnloadScene(Scene* scene) {
+    auto it = std::find_if(_created.begin(), _created.end(), [&](const auto& s) { return s.get() == scene; });
+    if (it == _created.end() || !scene->isLoaded()) return;
+    scene->_loaded = false;
+    const auto& roots = scene->GetRootGameObjects();
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& ref : refs) {
+        GameObject* go = ref.Get();
+        if (!go) continue;
+        // Inside an update the lists are being walked: the objects go at the frame's end.
+        if (_engine.lifecycle().Dispatching()) {
+            Object::Destroy(go);
+        } else {
+            _engine.lifecycle().DestroyNow(go);
+        }
+    }
+    DropUnloadedScenes();
+}
+
+void SceneManager::DropUnloadedScenes() {
+    std::erase_if(_created, [](const std::unique_ptr<Scene>& scene) {
+        if (scene->isLoaded() || scene->ObjectCount() > 0) return false;
+        if (PhysicsModule* physics = PhysicsModule::Current()) physics->ReleaseScene(scene->GetPhysicsScene());
+        return true;
+    });
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -62,6 +127,7 @@ void SceneManager::CancelLoad(const std::shared_ptr<SceneLoadOperation>& operati
 }
 
 void SceneManager::ProcessPending() {
+    DropUnloadedScenes();
     if (_activationHeld) {
         for (auto& op : _pending) op->_progress = 0.9f;
         return;
@@ -126,6 +192,11 @@ void SceneManager::DestroyRoots(Scene& scene) {
 void SceneManager::UnloadAll() {
     DestroyRoots(*_active);
     DestroyRoots(*_persistent);
+    for (const auto& scene : _created) {
+        scene->_loaded = false;
+        DestroyRoots(*scene);
+    }
+    DropUnloadedScenes();
     _pending.clear();
 }
 

@@ -42,8 +42,19 @@ public:
 
     Scene* GetActiveScene() const { return _active.get(); }
     Scene* DontDestroyOnLoadScene() const { return _persistent.get(); }
-    /// The active scene, then the persistent one.
+    /// The active scene, the persistent one, then the scenes made at run time.
     std::vector<Scene*> LoadedScenes() const;
+    /// A scene made at run time beside the loaded ones, with a physics world of its own that
+    /// only its owner steps (a throw preview's "Simulation"). Scene loads leave it alone: its
+    /// owner unloads it.
+    Scene* CreateScene(const std::string& name);
+    /// Moves a root object (with its subtree) into the scene, its physics into the scene's world.
+    void MoveGameObjectToScene(GameObject* object, Scene* scene);
+    /// Destroys a scene made with CreateScene and its physics world. Asked during an update,
+    /// its objects go at the end of the frame and the scene with them.
+    void UnloadScene(Scene* scene);
+    /// Whether the scene is one of the loaded ones (false once unloaded).
+    bool IsLoaded(const Scene* scene) const;
     /// Moves a root object (with its subtree) into the persistent scene.
     void DontDestroyOnLoad(GameObject* object);
 
@@ -74,11 +85,13 @@ public:
 
 private:
     void UnloadActive();
+    void DropUnloadedScenes();
     void DestroyRoots(Scene& scene);
 
     Engine& _engine;
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
+    std::vector<std::unique_ptr<Scene>> _created;
     std::vector<std::shared_ptr<SceneLoadOperation>> _pending;
     bool _firstLoadDone = false;
     bool _activationHeld = false;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -100,7 +101,7 @@ void PhysicsModule::PhysicsStep(float fixedDeltaTime) {
 
 void PhysicsModule::SceneLoaded(Scene&) {
     for (auto& slot : _scenes) {
-        if (slot.world && slot.world->ProxyCount() == 0) {
+        if (slot.world && !slot.ownedByScene && slot.world->ProxyCount() == 0) {
             slot.world.reset();
             ++slot.generation;
         }
@@ -161,7 +162,21 @@ internal::PhysicsWorld& PhysicsModule::DefaultWorld() {
     return *_default;
 }
 
+void PhysicsModule::ReleaseScene(const PhysicsScene& scene) {
+    if (scene._index == 0 || !Resolve(scene)) return;
+    SceneSlot& slot = _scenes[scene._index];
+    slot.world.reset();
+    ++slot.generation;
+    std::erase_if(_adoptions, [&](const Adoption& a) { return a.index == scene._index; });
+}
+
 internal::PhysicsWorld* PhysicsModule::AdoptingWorld(const GameObject& object) const {
+    if (const Scene* home = object.scene()) {
+        const PhysicsScene own = home->GetPhysicsScene();
+        if (own._index != 0 && own._index < _scenes.size() && _scenes[own._index].world &&
+            _scenes[own._index].generation == own._generation)
+            return _scenes[own._index].world.get();
+    }
     if (_adoptions.empty()) return nullptr;
     for (const Transform* t = object.transform(); t; t = t->parent()) {
         ObjectHandle handle = t->gameObject()->Handle();
@@ -186,9 +201,10 @@ internal::PhysicsWorld* PhysicsModule::Resolve(const PhysicsScene& scene) {
     return slot.world && slot.generation == scene._generation ? slot.world.get() : nullptr;
 }
 
-PhysicsScene PhysicsModule::CreateScene(std::string name) {
+PhysicsScene PhysicsModule::CreateScene(std::string name, bool ownedByScene) {
     SceneSlot slot;
     slot.world = std::make_unique<internal::PhysicsWorld>(*this, std::move(name));
+    slot.ownedByScene = ownedByScene;
     _scenes.push_back(std::move(slot));
     return PhysicsScene(static_cast<uint32_t>(_scenes.size() - 1), _scenes.back().generation);
 }

@@ -60,7 +60,11 @@ public:
     bool InHandSteppedWorld(const GameObject& object) const;
     /// The world behind a handle, or null when the handle is invalid.
     internal::PhysicsWorld* Resolve(const PhysicsScene& scene);
-    PhysicsScene CreateScene(std::string name);
+    /// A new hand-stepped world. One that belongs to an engine scene lives until ReleaseScene;
+    /// the others are released at a scene load once empty.
+    PhysicsScene CreateScene(std::string name, bool ownedByScene = false);
+    /// Drops a hand-stepped world and what is still in it; its handles read as invalid after.
+    void ReleaseScene(const PhysicsScene& scene);
     PhysicsScene DefaultScene() const { return PhysicsScene(0, 1); }
     void MoveToScene(GameObject& object, const PhysicsScene& scene);
 
@@ -68,6 +72,7 @@ private:
     struct SceneSlot {
         std::unique_ptr<internal::PhysicsWorld> world;
         uint32_t generation = 1;
+        bool ownedByScene = false;
     };
     struct Adoption {
         ObjectHandle object;

@@ -169,7 +169,9 @@ void CharacterCustomization::AddItem(CustomizationItem* item, bool /*preview*/) 
         return;
     }
     if (!_boneCombiner) {
-        engine::Log::Error("The rig '{}' cannot take '{}' before it has started", gameObject()->Path(), item->name());
+        // Expected once for a character without a look: it is dressed as it is enabled, before
+        // it starts; its dressing at start attaches the parts.
+        engine::Log::Warn("The rig '{}' cannot take '{}' before it has started", gameObject()->Path(), item->name());
         return;
     }
     entry->Transform = _boneCombiner->AddLimb(item->ItemModel(), item->BoneNames());

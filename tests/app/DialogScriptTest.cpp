@@ -4,6 +4,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "progression/dialog/DialogGiver.h"
+#include "progression/merchant/MerchantView.h"
 
 #include <map>
 #include <string>
@@ -39,7 +40,9 @@ TEST_F(DialogScriptTest, TobbinsConversationHandsOutHisErrandAndSetsItsFlagWhenT
 TEST_F(DialogScriptTest, TheClerksConversationOpensTheShopAndItsExitGoesBackToTheZone) {
     bool lookingAgain = false;
     int shopCamera = -1;
+    size_t rows = 0;
     AtQuit([&] {
+        for (game::MerchantView* shop : engine::FindObjectsOfType<game::MerchantView>()) rows = shop->Elements().size();
         for (game::DialogGiver* giver : engine::FindObjectsOfType<game::DialogGiver>()) {
             if (giver->gameObject()->name() == "Corner Shop") lookingAgain = giver->LookAt();
         }
@@ -50,6 +53,7 @@ TEST_F(DialogScriptTest, TheClerksConversationOpensTheShopAndItsExitGoesBackToTh
     ASSERT_EQ(Launch("CityZone", "clerk_shop.txt"), 0) << "the script expects the shop screen, then the zone's";
     EXPECT_TRUE(lookingAgain) << "the clerk turns to the player again once the shop is left";
     EXPECT_EQ(shopCamera, 0);
+    EXPECT_EQ(rows, 5u) << "a row for every good of the corner shop";
 }
 
 }  // namespace

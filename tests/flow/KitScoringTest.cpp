@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "flow/kits/golf/GolfBall.h"
 #include "flow/kits/golf/GolfHole.h"
+#include "flow/kits/golf/Golfer.h"
 #include "flow/kits/golf/ScoreTarget.h"
 #include "flow/kits/runner/PowerUp.h"
 #include "support/ContentSnippet.h"
@@ -103,6 +104,30 @@ TEST_F(KitScoringTest, ASunkBallScoresAMinorAwardAtTheHoleAndGrowsTheStreak) {
     EXPECT_GT(scores[0], 0);
     EXPECT_EQ(popUps[0], hole->transform());
     EXPECT_EQ(Manager().Streak(), streak + 1);
+}
+
+TEST_F(KitScoringTest, AGolferSinkingItsOwnShotCostsAMinorAwardAndBreaksTheStreak) {
+    engine::GameObject* hole = testsupport::BuildFromJson(
+        {{"name", "Hole"},
+         {"position", {0, 1, kLane}},
+         {"components", {{{"type", "BoxCollider"}, {"_isTrigger", true}, {"_size", {0.4, 0.4, 0.4}}}, {{"type", "GolfHole"}}}}});
+    auto* golfer = testsupport::BuildFromJson<game::Golfer>(
+        {{"name", "Golfer"}, {"position", {-3, 1, kLane + 3}}, {"components", {{{"type", "AimAbility"}}, {{"type", "Golfer"}}}}});
+    RollingBall("Golf Ball", -1.0f, 1.5f);  // a first sunk ball, so there is a streak to break
+    StepSeconds(1.0, 0.02f);
+    ASSERT_GT(Manager().Streak(), 0);
+    scores.clear();
+    popUps.clear();
+    game::GolfBall* ball = RollingBall("Golf Ball", -1.0f, 0.0f);
+    ball->SetOwner(golfer);
+    ball->SetGolfer(golfer->Aim());
+    ball->Rigidbody()->SetVelocity({1.5f, 0, 0});
+    StepSeconds(1.0, 0.02f);
+    ASSERT_TRUE(ball->BallInHole());
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_LT(scores[0], 0);
+    EXPECT_EQ(popUps[0], hole->transform());
+    EXPECT_EQ(Manager().Streak(), 0);
 }
 
 TEST_F(KitScoringTest, TakingAPowerUpGrowsTheStreakWithItsAwardShownAtTheModel) {

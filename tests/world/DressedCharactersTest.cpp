@@ -22,7 +22,9 @@ namespace {
 class DressedCharactersTest : public testsupport::EngineTest {
 protected:
     DressedCharactersTest() : EngineTest(Engine::Options{PRANKELS_CONTENT_DIR}) {
-        testsupport::MakeGameRoot({"ItemManager"});
+        // Plain texts that name no asset are not taken from the shipped root: the labels are given.
+        testsupport::MakeGameRoot({"ItemManager"}, {{"ItemManager", {{"objectAssetLabel", "customization"},
+                                                                     {"slotAssetLabel", "customization slots"}}}});
         EXPECT_TRUE(SceneManager::Instance().LoadSceneNow("CityZone"));
         Step(2);
     }
@@ -39,7 +41,7 @@ protected:
 };
 
 TEST_F(DressedCharactersTest, ThePlayerAndThePrankelsWearTheirLooksBoundToTheirOwnBones) {
-    for (const char* path : {"Player", "Prankels/Dorrit", "Prankels/Tobbin", "Prankels/Pellow"}) {
+    for (const char* path : {"Player", "Dorrit Talk/Dorrit", "Tobbin Talk/Tobbin", "Pellow Talk/Pellow"}) {
         SCOPED_TRACE(path);
         CharacterCustomization* rig = Rig(path);
         ASSERT_TRUE(rig);
@@ -66,12 +68,29 @@ TEST_F(DressedCharactersTest, ThePlayerAndThePrankelsWearTheirLooksBoundToTheirO
         EXPECT_EQ(skin.Mesh->sharedMaterial(), look->GetOption(skin.SlotType.Get())->Material());
     }
     // Hair under a hat shows its flat form; the player wears no hat and shows its own.
-    CharacterCustomization* tobbin = Rig("Prankels/Tobbin");
+    CharacterCustomization* tobbin = Rig("Tobbin Talk/Tobbin");
     const EquippedItem& hair = tobbin->EquippedItemsList()[1];
     EXPECT_FALSE(hair.Transform->gameObject()->activeSelf());
     ASSERT_TRUE(hair.ReplacePartsTransform.Get());
     EXPECT_EQ(hair.ReplaceItem->name(), "FlatHair");
     EXPECT_TRUE(Rig("Player")->EquippedItemsList()[1].Transform->gameObject()->activeSelf());
+}
+
+TEST_F(DressedCharactersTest, APersonWithoutALookIsDressedAtRandomWhereTheSlotsTakePart) {
+    CharacterCustomization* clerk = Rig("Corner Shop/Shop Clerk");
+    ASSERT_TRUE(clerk);
+    EXPECT_EQ(clerk->GetCharacterDefinition(), nullptr);
+    for (const EquippedItem& entry : clerk->EquippedItemsList()) {
+        SCOPED_TRACE(entry.ItemSlotType->name());
+        if (!entry.ItemSlotType->IncludeInRandom()) {
+            EXPECT_EQ(entry.Item.Get(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(entry.Item.Get());
+        EXPECT_TRUE(entry.Item->AllowRandom());
+        EXPECT_TRUE(entry.Transform.Get());
+    }
+    for (const MaterialMesh& mesh : clerk->MaterialMeshes()) EXPECT_TRUE(mesh.SelectedOption.Get()) << mesh.SlotType->name();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxPrefabDepth = 32;
 
 const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "components", "children", "prefab", "overrides", "comment"};
+                                 "static", "components", "children", "prefab", "overrides", "comment"};
 
 }  // namespace
 
@@ -101,6 +101,11 @@ void ContentBuilder::ApplyObjectProperties(GameObject& go, const nlohmann::json&
         glm::vec3 s = t->localScale();
         ReadValue(*it, s, ctx, "scale");
         t->SetLocalScale(s);
+    }
+    if (auto it = node.find("static"); it != node.end()) {
+        bool isStatic = go.isStatic();
+        ReadValue(*it, isStatic, ctx, "static");
+        go.SetStatic(isStatic);
     }
     if (auto it = node.find("active"); it != node.end()) {
         bool active = go.activeSelf();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/content/AssetRef.h"
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/events/Subscription.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/routines/Routine.h"
 #include "world/character/MovementConfig.h"
+#include "world/interaction/InteractionBehaviour.h"
 
 #include <glm/glm.hpp>
 
@@ -18,14 +20,38 @@ class LineRenderer;
 
 namespace game {
 
+class AimAbility;
 class GolfGreen;
+class Golfer;
 
-/// A golf ball: a physics body that is putted on a green and driven elsewhere, that sinks in
-/// a hole once for good, and that comes back onto the course when it falls off it.
-class GolfBall : public engine::Component {
+/// A golf ball: the player (or an NPC golfer) walks up to it, aims with the stick and strikes
+/// it on release; it is putted on a green and driven elsewhere, sinks in a hole once for good,
+/// and comes back onto the course when it falls off it.
+class GolfBall : public InteractionBehaviour {
 public:
+    static constexpr const char* kPlayerTag = "Player";
     static constexpr float kFallHeight = -0.5f;
     static constexpr float kRespawnHeight = 0.1f;
+    static constexpr float kStanceReach = 0.25f;
+    /// Game seconds a walk to the stance may take before the golfer is set in place anyway.
+    static constexpr double kWalkUpTimeout = 5.0;
+    static constexpr float kRestSpeed = 0.5f;
+
+    game::Golfer* Owner() const;
+    void SetOwner(game::Golfer* owner);
+    AimAbility* Golfer() const;
+    AimAbility* LastPersonHit() const;
+    /// Whoever addresses the ball now; they also become the last to hit it.
+    void SetGolfer(AimAbility* golfer);
+    const std::vector<engine::Ref<AimAbility>>& Anchored() const { return _anchored; }
+
+    /// Takes the golfer up to the ball for a putt or a drive.
+    void Action() override;
+    /// Strikes the ball with the power aimed.
+    void Swing();
+    /// Removes the ball after a delay; whoever is still addressing it is let go first, so a
+    /// golfer attached to it does not go with it.
+    void Remove(float delay);
 
     engine::Rigidbody* Rigidbody() const { return _rigidbody.Get(); }
     engine::Transform* TargetTransform() const { return _targetTransform.Get(); }
@@ -56,10 +82,13 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     template <class F>
     void Fields(F& f) {
-        Component::Fields(f);
+        InteractionBehaviour::Fields(f);
         f("_lineRender", _lineRender);
         f("_maxPuttPower", _maxPuttPower);
         f("_maxDrivePower", _maxDrivePower);
@@ -72,14 +101,32 @@ public:
     }
     template <class M>
     static void Methods(M& m) {
-        Component::Methods(m);
+        InteractionBehaviour::Methods(m);
         m("Enable", &GolfBall::Enable);
         m("Disable", &GolfBall::Disable);
+        m("Swing", &GolfBall::Swing);
     }
 
 private:
     void ComeBackOntoTheCourse();
     void SetInteractionVolume(bool on);
+    void FaceTheShot(AimAbility& golfer);
+    void ShowAimLine();
+    engine::Routine WalkUp(engine::Ref<AimAbility> golfer);
+    void Anchor(AimAbility& golfer);
+    engine::Routine SwingRoutine(engine::Ref<AimAbility> golfer);
+    /// Gives every anchored golfer its own pivot and first parent back.
+    void LetGoOfAnchored();
+    /// Puts a golfer that was still standing at the ball back in charge of itself.
+    void Restore(AimAbility& golfer);
+    engine::Routine RemoveAfter(float delay);
+    void LetGoAndDestroy();
+
+    engine::Ref<game::Golfer> _owner;
+    engine::Ref<AimAbility> _golfer;
+    engine::Ref<AimAbility> _lastPersonHit;
+    /// From the walk-up until the swing hands the golfer its mover back.
+    engine::Ref<AimAbility> _addressing;
 
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::LineRenderer> _lineRender;
@@ -93,8 +140,12 @@ private:
     engine::AssetRef<MovementConfig> _puttingConfig;
     engine::AssetRef<MovementConfig> _drivingConfig;
     engine::Ref<engine::Transform> _drivingAngle;
+    std::vector<engine::Ref<AimAbility>> _anchored;
     std::vector<engine::Ref<GolfGreen>> _greens;
     bool _ballInHole = false;
+    engine::Routine _walkUpRoutine;
+    engine::Routine _swingRoutine;
+    engine::Subscription _releaseSubscription;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
 #include "flow/kits/golf/GolfBall.h"
+#include "flow/kits/golf/Golfer.h"
 #include "flow/minigame/MinigameManager.h"
 
 namespace game {
@@ -18,9 +19,16 @@ void GolfHole::OnTriggerEnter(engine::Collider& other) {
     GolfBall* ball = other.gameObject()->GetComponentInParent<GolfBall>();
     if (!ball || ball->BallInHole() || ball->Speed() > kMaxSinkingSpeed) return;
     Sink(*ball);
-    if (MinigameManager* manager = MinigameManager::Instance.Get()) {
-        manager->AddScore(AwardPoints::AddMinor, transform(), StreakType::Add, 1.0f);
+    Golfer* owner = ball->Owner();
+    MinigameManager* manager = MinigameManager::Instance.Get();
+    const bool ownShot = owner && owner->Aim() && ball->LastPersonHit() == owner->Aim();
+    if (owner) owner->BallInHole(ownShot);
+    if (ownShot) {
+        if (manager) manager->AddScore(AwardPoints::MinusMinor, transform(), StreakType::Lost, 1.0f);
+        GolferBallInHole.Raise(ball);
+        return;
     }
+    if (manager) manager->AddScore(AwardPoints::AddMinor, transform(), StreakType::Add, 1.0f);
     BallInHole.Raise(ball);
 }
 

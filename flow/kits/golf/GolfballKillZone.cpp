@@ -10,7 +10,7 @@ namespace game {
 ENGINE_COMPONENT(GolfballKillZone);
 
 void GolfballKillZone::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject()->GetComponent<GolfBall>()) engine::Object::Destroy(other.gameObject(), kRemoveDelay);
+    if (GolfBall* ball = other.gameObject()->GetComponent<GolfBall>()) ball->Remove(kRemoveDelay);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void ScoreTarget::OnTriggerEnter(engine::Collider& other) {
     manager->AddScore(_awardPoints, ball->transform(), _streakType, 1.0f);
     if (VFXSpawn* effect = _pickupEffect.Get()) effect->SpawnVFX(ball->transform()->position() + glm::vec3(0.0f, 0.1f, 0.0f));
     ScoreTargetHit.Raise(this);
-    if (_destroyOnComplete) engine::Object::Destroy(ball->gameObject(), _destroyDelay);
+    if (_destroyOnComplete) ball->Remove(_destroyDelay);
 }
 
 }  // namespace game

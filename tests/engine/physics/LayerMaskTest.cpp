@@ -1,11 +1,17 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ColliderCopy.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/serialization/FieldCodec.h"
+#include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +73,72 @@ TEST_F(PhysicsSceneLifetimeTest, AHandSteppedWorldLeftEmptyIsReleasedAtTheNextSc
     dropped.Simulate(0.02f);
     EXPECT_TRUE(capture.Contains("Simulate was called on a physics scene that no longer exists"));
     EXPECT_TRUE(Physics::defaultPhysicsScene().IsValid());
+}
+
+TEST_F(PhysicsSceneLifetimeTest, ASceneMadeAtRunTimeStepsItsOwnWorldOutlivesSceneLoadsAndGoesWhenUnloaded) {
+    SceneManager& scenes = SceneManager::Instance();
+    ASSERT_TRUE(scenes.LoadSceneNow("Walkway"));
+    Scene* simulation = scenes.CreateScene("Simulation");
+    const PhysicsScene world = simulation->GetPhysicsScene();
+    ASSERT_TRUE(world.IsValid());
+    EXPECT_NE(world, Physics::defaultPhysicsScene());
+    // A wall copied into it, and a ball moved in after it was made in the active scene.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 0, 2});
+    wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.5f});
+    GameObject* copy = CopyColliders(*wall, simulation);
+    EXPECT_EQ(copy->scene(), simulation);
+    EXPECT_EQ(copy->GetComponent<BoxCollider>()->size(), glm::vec3(4, 4, 0.5f));
+    EXPECT_EQ(copy->GetComponent<Rigidbody>(), nullptr);
+    Object::Destroy(wall);
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    scenes.MoveGameObjectToScene(ball, simulation);
+    body->SetVelocity({0, 0, 5});
+    Step(20, 0.02f);
+    EXPECT_EQ(ball->transform()->position(), glm::vec3(0.0f)) << "the engine never steps it";
+    for (int i = 0; i < 30; ++i) world.Simulate(0.02f);
+    EXPECT_LT(ball->transform()->position().z, 1.75f) << "it stopped at the copied wall";
+    EXPECT_GT(ball->transform()->position().z, 1.0f);
+    Ref<GameObject> ballRef = ball;
+
+    ASSERT_TRUE(scenes.LoadSceneNow("Walkway"));
+    EXPECT_TRUE(scenes.IsLoaded(simulation)) << "a scene load leaves it to its owner";
+    EXPECT_TRUE(ballRef);
+    scenes.UnloadScene(simulation);
+    EXPECT_FALSE(ballRef);
+    EXPECT_FALSE(world.IsValid());
+    EXPECT_EQ(scenes.LoadedScenes().size(), 2u);
+}
+
+/// Unloads a scene from inside its own update.
+class Unloader : public Component {
+public:
+    Scene* target = nullptr;
+    void Update() override {
+        if (target) SceneManager::Instance().UnloadScene(target);
+        target = nullptr;
+    }
+};
+ENGINE_COMPONENT(Unloader);
+
+TEST_F(PhysicsSceneLifetimeTest, ASceneUnloadedDuringAnUpdateGoesAtTheEndOfTheFrame) {
+    SceneManager& scenes = SceneManager::Instance();
+    ASSERT_TRUE(scenes.LoadSceneNow("Walkway"));
+    Scene* simulation = scenes.CreateScene("Simulation");
+    GameObject* inside = GameObject::Create("Inside", simulation);
+    inside->AddComponent<BoxCollider>();
+    Ref<GameObject> ref = inside;
+    const PhysicsScene world = simulation->GetPhysicsScene();
+    GameObject::Create("Unloader")->AddComponent<Unloader>()->target = simulation;
+    LogCapture capture;
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(world.IsValid());
+    EXPECT_FALSE(scenes.IsLoaded(simulation));
+    EXPECT_FALSE(capture.Contains("destroyed at once while the update lists were walked"));
 }
 
 }  // namespace
