@@ -72,6 +72,8 @@ void MerchantView::BuildRows() {
             if (made) engine::Object::Destroy(made);
             return;
         }
+        // Rows are found by path (scripts, tools), so each needs a name of its own.
+        made->SetName(made->name() + " " + std::to_string(_itemElements.size()));
         row->Bind(item);
         _itemElements.push_back(row);
     }
