@@ -1,0 +1,80 @@
+#include "progression/customization/ColorOptionGroup.h"
+
+#include "engine/Log.h"
+#include "engine/content/ContentStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/serialization/Register.h"
+#include "engine/util/RandomOrder.h"
+#include "progression/customization/CurrencyType.h"
+#include "progression/customization/CustomizationOption.h"
+#include "progression/customization/ItemManager.h"
+#include "progression/customization/MaterialSlotType.h"
+
+namespace game {
+
+ENGINE_COMPONENT(ColorOptionGroup);
+
+namespace {
+
+std::vector<CustomizationOption*> PickableOptions(MaterialSlotType* slot) {
+    std::vector<CustomizationOption*> options;
+    ItemManager* manager = ItemManager::Instance.Get();
+    if (!manager || !slot) return options;
+    for (CustomizationOption* option : manager->GetOptionsForSlot(slot)) {
+        if (option->CurrencyType() != CurrencyType::Hidden) options.push_back(option);
+    }
+    return options;
+}
+
+}  // namespace
+
+bool ColorOptionGroup::Set(MaterialSlotType* slot, StoreColorButton::Action action, CharacterDefinition* look) {
+    _character = look;
+    const std::vector<CustomizationOption*> options = PickableOptions(slot);
+    if (engine::Image* icon = _icon.Get(); icon && slot) icon->SetSprite(slot->Icon());
+    if (engine::Text* label = _label.Get(); label && slot) label->SetText(slot->name());
+    if (look && !look->GetOption(slot)) {
+        if (options.empty()) {
+            engine::Log::Error("The colour slot '{}' has no option the player may pick, and the look wears none",
+                               slot ? slot->name() : std::string("(none)"));
+            return false;
+        }
+        look->SetOption(engine::RandomOrder::Shuffle(options).front());
+    }
+    _selected.clear();
+    for (StoreColorButton* swatch : _colorButtons) swatch->gameObject()->SetActive(false);
+    CustomizationOption* worn = look ? look->GetOption(slot) : nullptr;
+    for (size_t i = 0; i < options.size(); ++i) {
+        StoreColorButton* swatch = SwatchAt(i);
+        if (!swatch) return false;
+        swatch->Bind(options[i], action);
+        swatch->gameObject()->SetActive(true);
+        _selected.push_back(swatch->Selected.Subscribe(this, [this](engine::RectTransform* rect) { OnSelected(rect); }));
+        if (options[i] == worn) OnSelected(swatch->Container());
+    }
+    return true;
+}
+
+void ColorOptionGroup::OnSelected(engine::RectTransform* swatch) {
+    engine::Log::Info("ColorOptionGroup OnSelected()");
+    engine::Transform* mark = _checkMark.Get();
+    if (!mark || !swatch) return;
+    mark->SetParent(swatch->transform(), false);
+    mark->SetLocalPosition(glm::vec3(0.0f));
+}
+
+StoreColorButton* ColorOptionGroup::SwatchAt(size_t index) {
+    if (index < _colorButtons.size()) return _colorButtons[index];
+    engine::GameObject* made = engine::ContentStore::Instance().Instantiate(_colorButtonTemplate, _container.Get());
+    auto* swatch = made ? made->GetComponentInChildren<StoreColorButton>(true) : nullptr;
+    if (!swatch) {
+        engine::Log::Error("The colour swatch template '{}' has no StoreColorButton", _colorButtonTemplate);
+        if (made) engine::Object::Destroy(made);
+        return nullptr;
+    }
+    made->SetName(made->name() + " " + std::to_string(index));
+    _colorButtons.push_back(swatch);
+    return swatch;
+}
+
+}  // namespace game
