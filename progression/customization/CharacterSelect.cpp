@@ -2,10 +2,12 @@
 
 #include "core/game/PlayerTag.h"
 #include "engine/Log.h"
+#include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
 #include "progression/customization/CustomizationItem.h"
+#include "progression/customization/EntrySlot.h"
 #include "progression/customization/CustomizationOption.h"
 
 namespace game {
@@ -16,6 +18,7 @@ namespace {
 void Show(engine::Component* widget, bool shown) {
     if (widget) widget->gameObject()->SetActive(shown);
 }
+
 }  // namespace
 
 void CharacterSelect::Awake() {
@@ -25,7 +28,26 @@ void CharacterSelect::Awake() {
     } else {
         engine::Log::Error("Missing Backbutton ({})", gameObject()->Path());
     }
+    CheckOptions();
     MakeSlotButtons();
+}
+
+void CharacterSelect::CheckOptions() const {
+    auto& content = engine::ContentStore::Instance();
+    for (const auto& [key, entries] : _options) {
+        auto* slot = content.HasAsset(key) ? content.LoadAsset<SlotType>(key) : nullptr;
+        if (!slot) {
+            engine::Log::Error("The character select '{}' lists entries under '{}', which is no slot", gameObject()->Path(), key);
+            continue;
+        }
+        for (const auto& entry : entries) {
+            const CustomizationObject* object = entry.Get();
+            if (object && EntrySlot(*object) != slot) {
+                engine::Log::Error("The character select '{}' lists '{}' under the slot '{}', which is not its slot", gameObject()->Path(),
+                                   object->Key(), key);
+            }
+        }
+    }
 }
 
 void CharacterSelect::MakeSlotButtons() {

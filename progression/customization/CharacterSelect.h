@@ -72,6 +72,8 @@ public:
     }
 
 private:
+    /// Logs authored entries that cannot show: a key that names no slot, an entry of another slot.
+    void CheckOptions() const;
     void MakeSlotButtons();
     void SelectSubSlot(StoreSlotButton* button, MaterialSlotType* slot);
     void DeselectSlotButtons();

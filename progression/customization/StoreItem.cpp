@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "progression/customization/CustomizationItem.h"
+#include "progression/customization/EntrySlot.h"
 #include "progression/customization/CustomizationOption.h"
 
 namespace game {
@@ -12,12 +13,6 @@ ENGINE_COMPONENT(StoreItem);
 namespace {
 void Show(engine::GameObject* part, bool shown) {
     if (part) part->SetActive(shown);
-}
-
-const SlotType* SlotOf(const CustomizationObject& entry) {
-    if (auto* item = dynamic_cast<const CustomizationItem*>(&entry)) return item->SlotType();
-    if (auto* option = dynamic_cast<const CustomizationOption*>(&entry)) return option->SlotType();
-    return nullptr;
 }
 }  // namespace
 
@@ -52,7 +47,7 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
         if (ShowsPrice(*entry, true)) ShowPrice(entry);
         return;
     }
-    const SlotType* own = SlotOf(*entry);
+    const SlotType* own = EntrySlot(*entry);
     if (!own) own = slot;
     if (picture) picture->SetSprite(own ? own->DefaultThumbnail() : std::string());
     // Without a picture of its own only an item says what it costs, lock or not.

@@ -135,7 +135,8 @@ TEST_F(CharacterSelectTest, AnItemIsOnlyShownUntilTheRigIsRebuiltWhileAChosenCol
 
 TEST_F(CharacterSelectTest, EachSlotListsItsAuthoredEntriesInOrderAsFarAsThePoolsReach) {
     engine::LogCapture log;
-    // Two entry buttons and one colour button, no back button; the shoes have no entries.
+    // Two entry buttons and one colour button, no back button; the shoes have no entries, and two
+    // lists are misfiled.
     auto* built = testsupport::BuildFromJson<CharacterSelect>(json::array({
         {{"name", "Spot"},
          {"components",
@@ -151,11 +152,16 @@ TEST_F(CharacterSelectTest, EachSlotListsItsAuthoredEntriesInOrderAsFarAsThePool
               {{"SlotType", "customization/slots/Shoes"}}}},
             {"Options",
              {{"customization/slots/Hat", {"customization/items/hats/Cap", "customization/items/hats/TopHat", "customization/items/hats/Crown"}},
-              {"customization/slots/ShirtColor", {"customization/options/ShirtBlue"}}}}}}}},
+              {"customization/slots/ShirtColor", {"customization/options/ShirtBlue"}},
+              {"customization/slots/Hats", {"customization/items/hats/Cap"}},
+              {"customization/slots/SkinColor", {"customization/options/ShirtRed"}}}}}}}},
         {{"name", "Pool"},
          {"children", {{{"prefab", "StoreItem"}, {"name", "A"}}, {{"prefab", "StoreItem"}, {"name", "B"}},
                        {{"prefab", "StoreSlotButton"}, {"name", "C"}}, {{"name", "Slots"}}}}}}));
     EXPECT_TRUE(log.Contains("Missing Backbutton", spdlog::level::err));
+    EXPECT_TRUE(log.Contains("under 'customization/slots/Hats', which is no slot", spdlog::level::err));
+    EXPECT_TRUE(log.Contains("lists 'customization/options/ShirtRed' under the slot 'customization/slots/SkinColor', which is not its slot",
+                             spdlog::level::err));
     select = built;
     const auto& options = select->StoreOptions();
     ASSERT_TRUE(options[0].Button && options[2].Button);
