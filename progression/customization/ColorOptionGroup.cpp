@@ -1,7 +1,6 @@
 #include "progression/customization/ColorOptionGroup.h"
 
 #include "engine/Log.h"
-#include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "engine/util/RandomOrder.h"
@@ -30,6 +29,7 @@ std::vector<CustomizationOption*> PickableOptions(MaterialSlotType* slot) {
 
 bool ColorOptionGroup::Set(MaterialSlotType* slot, StoreColorButton::Action action, CharacterDefinition* look) {
     _character = look;
+    _slot = slot;
     const std::vector<CustomizationOption*> options = PickableOptions(slot);
     if (engine::Image* icon = _icon.Get(); icon && slot) icon->SetSprite(slot->Icon());
     if (engine::Text* label = _label.Get(); label && slot) label->SetText(slot->name());
@@ -42,10 +42,10 @@ bool ColorOptionGroup::Set(MaterialSlotType* slot, StoreColorButton::Action acti
         look->SetOption(engine::RandomOrder::Shuffle(options).front());
     }
     _selected.clear();
-    for (StoreColorButton* swatch : _colorButtons) swatch->gameObject()->SetActive(false);
+    _colorButtons.HideAll();
     CustomizationOption* worn = look ? look->GetOption(slot) : nullptr;
     for (size_t i = 0; i < options.size(); ++i) {
-        StoreColorButton* swatch = SwatchAt(i);
+        StoreColorButton* swatch = _colorButtons.Take(i, _colorButtonTemplate, _container.Get());
         if (!swatch) return false;
         swatch->Bind(options[i], action);
         swatch->gameObject()->SetActive(true);
@@ -61,20 +61,6 @@ void ColorOptionGroup::OnSelected(engine::RectTransform* swatch) {
     if (!mark || !swatch) return;
     mark->SetParent(swatch->transform(), false);
     mark->SetLocalPosition(glm::vec3(0.0f));
-}
-
-StoreColorButton* ColorOptionGroup::SwatchAt(size_t index) {
-    if (index < _colorButtons.size()) return _colorButtons[index];
-    engine::GameObject* made = engine::ContentStore::Instance().Instantiate(_colorButtonTemplate, _container.Get());
-    auto* swatch = made ? made->GetComponentInChildren<StoreColorButton>(true) : nullptr;
-    if (!swatch) {
-        engine::Log::Error("The colour swatch template '{}' has no StoreColorButton", _colorButtonTemplate);
-        if (made) engine::Object::Destroy(made);
-        return nullptr;
-    }
-    made->SetName(made->name() + " " + std::to_string(index));
-    _colorButtons.push_back(swatch);
-    return swatch;
 }
 
 }  // namespace game

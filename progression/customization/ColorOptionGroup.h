@@ -7,15 +7,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetPool.h"
 #include "progression/customization/CharacterDefinition.h"
+#include "progression/customization/MaterialSlotType.h"
 #include "progression/customization/StoreColorButton.h"
 
 #include <string>
 #include <vector>
 
 namespace game {
-
-class MaterialSlotType;
 
 /// One material slot's row of swatches in the booth: a header with the slot's icon and name,
 /// a swatch for each option the player may pick, and a check mark under the look's option.
@@ -28,7 +28,8 @@ public:
     /// The check mark goes under the chosen swatch.
     void OnSelected(engine::RectTransform* swatch);
 
-    const std::vector<StoreColorButton*>& ColorButtons() const { return _colorButtons; }
+    MaterialSlotType* Slot() const { return _slot.Get(); }
+    const engine::WidgetPool<StoreColorButton>& ColorButtons() const { return _colorButtons; }
 
     template <class F>
     void Fields(F& f) {
@@ -41,18 +42,16 @@ public:
     }
 
 private:
-    /// Pooled swatch i, made under the container when the pool is short.
-    StoreColorButton* SwatchAt(size_t index);
-
     engine::Ref<engine::Image> _icon;
     engine::Ref<engine::Text> _label;
     engine::Ref<engine::Transform> _container;
     /// The prefab each swatch is made from.
     std::string _colorButtonTemplate;
     engine::Ref<engine::Transform> _checkMark;
-    std::vector<StoreColorButton*> _colorButtons;
+    engine::WidgetPool<StoreColorButton> _colorButtons;
     std::vector<engine::Subscription> _selected;
     engine::AssetRef<CharacterDefinition> _character;
+    engine::AssetRef<MaterialSlotType> _slot;
 };
 
 }  // namespace game

@@ -35,14 +35,15 @@ protected:
     }
     std::vector<StoreColorButton*> Shown() const {
         std::vector<StoreColorButton*> shown;
-        for (StoreColorButton* swatch : group->ColorButtons()) {
+        for (size_t i = 0; i < group->ColorButtons().Count(); ++i) {
+            StoreColorButton* swatch = group->ColorButtons().At(i);
             if (swatch->gameObject()->activeSelf()) shown.push_back(swatch);
         }
         return shown;
     }
     engine::Transform* CheckMark() const { return group->transform()->Find("Check"); }
     engine::Transform* MarkedSwatch() const {
-        for (StoreColorButton* swatch : group->ColorButtons()) {
+        for (StoreColorButton* swatch : Shown()) {
             if (swatch->transform()->Find("Check")) return swatch->transform();
         }
         return nullptr;
@@ -76,7 +77,7 @@ TEST_F(ColorOptionGroupTest, EveryPickableOptionGetsASwatchAndTheCheckMarkSitsUn
 
     // Set again, the pooled swatches are reused and only the latest binding answers a tap.
     ASSERT_TRUE(Set());
-    EXPECT_EQ(group->ColorButtons().size(), 3u);
+    EXPECT_EQ(group->ColorButtons().Count(), 3u);
     chosen.clear();
     Shown()[0]->Select();
     EXPECT_EQ(chosen.size(), 1u);
