@@ -410,6 +410,22 @@ TEST_F(BoothTest, WithoutAColourSlotTheBoothDoesNotOpen) {
     EXPECT_TRUE(UIManager::Instance->ViewIsVisible(engine::ContentStore::Instance().LoadAsset<ViewConfig>("views/ZoneHud")));
 }
 
+TEST_F(BoothTest, AFirstVisitPutsTheStartingLookOnAndReportsEachEntryItApplies) {
+    look->SetItem(Item("hats/Cap"));
+    const size_t before = SentCount();
+    booth->FirstTimeEnter();
+    StepSeconds(1.0);
+    EXPECT_EQ(look->GetOption(ColorSlot("ShirtColor"))->name(), "ShirtBlue");
+    EXPECT_EQ(look->GetItem(ItemSlot("Hat")), nullptr);  // the start wears no hat
+    EXPECT_EQ(Worn("Hat"), nullptr);
+    EXPECT_TRUE(Has(SavedLook(), "shirtblue"));
+    // Three colours and three items; the hat's removal reports nothing.
+    EXPECT_EQ(SentSince(before, "customize skin"),
+              (std::vector<std::string>{"customize skin|skincolor|light", "customize skin|haircolor|brown", "customize skin|shirtcolor|blue",
+                                        "customize skin|hair|short hair", "customize skin|top|t-shirt", "customize skin|shoes|trainers"}));
+    EXPECT_TRUE(Visible("BoothCategories"));
+}
+
 /// The crown, locked behind its flag, and free: owned from the first bind.
 class LockedBoothTest : public BoothTest {
 protected:
