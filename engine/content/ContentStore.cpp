@@ -550,6 +550,21 @@ bool ContentStore::InspectScene(std::string_view name, const InspectRoots& look)
     return true;
 }
 
+bool ContentStore::InspectPrefab(std::string_view key, const InspectRoots& look) {
+    if (!HasPrefab(key)) {
+        Log::Error("No prefab with key '{}'", key);
+        return false;
+    }
+    Scene aside{"prefab " + std::string(key), -1};
+    Inspect(BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
+                nlohmann::json instance = {{"prefab", std::string(key)}};
+                if (GameObject* go = builder.BuildNode(instance, aside, nullptr, "prefab " + std::string(key), nullptr))
+                    built.push_back(go);
+            }),
+            look);
+    return true;
+}
+
 std::vector<GameObject*> ContentStore::BuildLinked(const std::function<void(ContentBuilder&, std::vector<GameObject*>&)>& build) {
     std::vector<GameObject*> roots;
     LinkTable links;

@@ -156,6 +156,8 @@ public:
     /// `look` and destroys them again: content checks read scenes this way without playing
     /// them. False (logged) for a scene that is not in the build list.
     bool InspectScene(std::string_view name, const InspectRoots& look);
+    /// The same for one prefab, built aside on its own. False (logged) for an unknown key.
+    bool InspectPrefab(std::string_view key, const InspectRoots& look);
 
     // Remote content
     /// The content server's root URL (a setting); empty, the default, for none.

@@ -2,6 +2,9 @@
 #include "core/audio/AudioManager.h"
 #include "core/flags/Currency.h"
 #include "core/save/UniqueKeyCheck.h"
+#include "progression/customization/CharacterDefinition.h"
+#include "progression/customization/CustomizationContentCheck.h"
+#include "progression/customization/CustomizationOption.h"
 #include "progression/dialog/DialogContentCheck.h"
 #include "progression/quests/DailyResetCheck.h"
 #include "engine/Log.h"
@@ -14,6 +17,7 @@
 #include "support/GameStateFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
+#include "support/SetFields.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +100,26 @@ TEST_F(GameContentTest, TheShippedContentIsSound) {
     EXPECT_EQ(UniqueKeyCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(DailyResetCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(DialogContentCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(Engine().content().Validate(), 0);
+}
+
+TEST_F(GameContentTest, TheCustomizationCheckReadsThePlayersStartingLookFromTheGameRootAndLogsWhatIsWrong) {
+    auto* look = Engine().content().LoadAsset<CharacterDefinition>("looks/Player");
+    ASSERT_NE(look, nullptr);
+    testsupport::SetFields(*look, {{"Items", {{{"SlotType", "customization/slots/Hat"}, {"Item", "customization/items/hats/TopHat"}}}}});
+    auto* gold = Engine().content().LoadAsset<CustomizationOption>("customization/options/ShirtGold");
+    ASSERT_NE(gold, nullptr);
+    testsupport::SetFields(*gold, {{"UnlockedFlag", "flags/CrownUnlocked"}});
+    LogCapture log;
+    const std::vector<std::string> expected = {
+        "The colour option 'customization/options/ShirtGold' has the UnlockedFlag 'flags/CrownUnlocked': a colour is "
+        "put on whatever its ownership, so it must have none",
+        "The default look 'looks/Player' names 'customization/items/hats/TopHat' in its Items, whose CurrencyType is "
+        "'Soft': a default look is put on without a purchase, so it names only 'Free' entries",
+    };
+    EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), expected);
+    EXPECT_EQ(ErrorLines(log), expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ constexpr int kMaxPath = 512;
 constexpr int kMaxCorners = 64;
 constexpr int kMaxVisited = 16;
 constexpr int kMaxCarveVertices = 64;
+// A corner this close to the start (across the ground) is where the walker already stands.
+constexpr float kSameSpot = 0.01f;
 // A single build may not spread over more tiles than the mesh can hold.
 constexpr long kMaxTilesPerBuild = kMaxTiles;
 
@@ -426,7 +429,11 @@ void DetourNavMeshBackend::StraightPath(const glm::vec3& from, const glm::vec3& 
     }
     for (int i = 0; i < count; ++i) {
         if (flags[i] & DT_STRAIGHTPATH_START) continue;
-        corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+        const glm::vec3 corner(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+        // A start on a vertex of the corridor's portals comes back as a corner of its own;
+        // steering at it would go nowhere.
+        if (corners.empty() && glm::distance(glm::vec2(corner.x, corner.z), glm::vec2(from.x, from.z)) <= kSameSpot) continue;
+        corners.push_back(corner);
     }
 }
 

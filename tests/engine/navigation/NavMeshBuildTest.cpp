@@ -154,6 +154,25 @@ TEST_F(NavMeshBuildTest, PathsGoRoundCostlyAreasAndKeepOutOfThoseOutsideTheMask)
     EXPECT_GE(farthestZ(path), 5.9f) << "mud left out of the mask";
 }
 
+TEST_F(NavMeshBuildTest, AnAgentStandingOnACornerOfTheMeshSetsOffAnyWay) {
+    // The middle of a large floor is a corner where the mesh's tiles meet; a path from there
+    // may repeat the agent's own position as its first corner.
+    Slab("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    NavMesh::Build();
+    const glm::vec3 goals[] = {{-1, 0, 0}, {-1, 0, -0.5f}, {-0.5f, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    for (const glm::vec3& goal : goals) {
+        SCOPED_TRACE(testing::Message() << "toward (" << goal.x << ", " << goal.z << ")");
+        NavMeshAgent* agent = Agent({0, 0, 0});
+        Step(1, kDt);
+        ASSERT_TRUE(agent->SetDestination(goal));
+        for (int i = 0; i < 100; ++i) Step(1, kDt);
+        const glm::vec3 at = agent->transform()->position();
+        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(goal.x, goal.z)), 0.1f) << at.x << ", " << at.z;
+        Object::Destroy(agent->gameObject());
+        Step(1, kDt);
+    }
+}
+
 TEST_F(NavMeshBuildTest, ARegionRebuildAddsASectionPlacedAtRunTime) {
     Floor();
     NavMesh::Build();
