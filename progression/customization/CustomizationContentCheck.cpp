@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
+#include "progression/customization/CharacterCustomizationView.h"
 #include "progression/customization/CharacterDefinition.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
@@ -65,6 +66,16 @@ std::vector<std::string> CustomizationContentCheck::Run(engine::ContentStore& co
             if (items && items->PlayerDefinition()) looks.push_back(items->PlayerDefinition());
         }
     });
+    // A booth's first visit puts its starting look on without a purchase too.
+    for (int i = 0; i < content.SceneCount(); ++i) {
+        content.InspectScene(content.SceneNameAt(i), [&](const std::vector<engine::GameObject*>& roots) {
+            for (engine::GameObject* root : roots) {
+                for (auto* booth : root->GetComponentsInChildren<CharacterCustomizationView>(true)) {
+                    if (CharacterDefinition* start = booth->DefaultCharacterDefinition()) looks.push_back(start);
+                }
+            }
+        });
+    }
     std::vector<std::string> problems = Find(assets, looks);
     for (const std::string& problem : problems) engine::Log::Error("{}", problem);
     return problems;

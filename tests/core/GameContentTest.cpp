@@ -122,5 +122,16 @@ TEST_F(GameContentTest, TheCustomizationCheckReadsThePlayersStartingLookFromTheG
     EXPECT_EQ(ErrorLines(log), expected);
 }
 
+TEST_F(GameContentTest, TheCustomizationCheckAlsoReadsTheStartingLookOfEveryBoothInTheScenes) {
+    auto* start = Engine().content().LoadAsset<CharacterDefinition>("looks/BoothStart");
+    ASSERT_NE(start, nullptr);
+    testsupport::SetFields(*start, {{"Items", {{{"SlotType", "customization/slots/Shoes"}, {"Item", "customization/items/shoes/Boots"}}}}});
+    const std::vector<std::string> expected = {
+        "The default look 'looks/BoothStart' names 'customization/items/shoes/Boots' in its Items, whose CurrencyType is "
+        "'Premium': a default look is put on without a purchase, so it names only 'Free' entries",
+    };
+    EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), expected);
+}
+
 }  // namespace
 }  // namespace game
