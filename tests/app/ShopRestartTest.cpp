@@ -15,25 +15,11 @@
 namespace app {
 namespace {
 
-using Flags = std::map<std::string, std::string>;
+using Flags = apptest::RestartTest::Flags;
 
 /// Purchases in the shipped city, kept over a restart.
 class ShopRestartTest : public apptest::RestartTest {
 protected:
-    /// The save an earlier stay left on disk, holding these flag records only; the launch
-    /// binds it and adds the rest.
-    static void SaveFromAnEarlierStay(const Flags& flags) {
-        game::GameData earlier(1);
-        for (const auto& [name, value] : flags) {
-            auto record = std::make_shared<game::GameFlagData>();
-            record->name = name;
-            record->value = value;
-            earlier.GameFlagDatas.Add(record);
-        }
-        engine::Preferences::SetString(game::GamePersistence::kGameDataKey, engine::ToJson(earlier));
-        engine::Preferences::Save();
-    }
-
     /// The saved values of these flags.
     static Flags SavedFlags(const Flags& wanted) {
         Flags found;
