@@ -104,6 +104,8 @@ public:
     /// The booth's one-time hint.
     void ShowToolTip();
 
+    /// The look RandomizeCharacter puts on.
+    CharacterDefinition* DefaultCharacterDefinition() const { return _defaultCharacterDefinition.Get(); }
     StoreSlotButton* SelectedSlotButton() const { return _selectedSlotButton.Get(); }
     CustomizationObject* SelectedItem() const { return _selectedItem.Get(); }
     const engine::WidgetPool<StoreSlotButton>& SlotButtons() const { return _slotButtons; }

@@ -3,10 +3,13 @@
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
+#include "progression/customization/CharacterCustomizationView.h"
 #include "progression/customization/CharacterDefinition.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
 #include "progression/customization/ItemManager.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -65,6 +68,16 @@ std::vector<std::string> CustomizationContentCheck::Run(engine::ContentStore& co
             if (items && items->PlayerDefinition()) looks.push_back(items->PlayerDefinition());
         }
     });
+    for (int i = 0; i < content.SceneCount(); ++i) {
+        content.InspectScene(content.SceneNameAt(i), [&](const std::vector<engine::GameObject*>& roots) {
+            for (engine::GameObject* root : roots) {
+                for (CharacterCustomizationView* booth : root->GetComponentsInChildren<CharacterCustomizationView>(true)) {
+                    const CharacterDefinition* start = booth->DefaultCharacterDefinition();
+                    if (start && std::find(looks.begin(), looks.end(), start) == looks.end()) looks.push_back(start);
+                }
+            }
+        });
+    }
     std::vector<std::string> problems = Find(assets, looks);
     for (const std::string& problem : problems) engine::Log::Error("{}", problem);
     return problems;
