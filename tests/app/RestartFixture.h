@@ -4,17 +4,22 @@
 #include "app/GameApp.h"
 #include "core/save/GameData.h"
 #include "core/save/GamePersistence.h"
+#include "engine/content/ContentStore.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/util/Random.h"
+#include "progression/customization/CharacterCustomization.h"
+#include "progression/customization/CustomizationItem.h"
 #include "support/EngineFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDataDirectory.h"
+#include "world/character/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,16 @@ protected:
         }
         engine::Preferences::SetString(game::GamePersistence::kGameDataKey, engine::ToJson(earlier));
         engine::Preferences::Save();
+    }
+
+    /// What the player's rig wears, as the game quits, in the slot of the item with this key
+    /// (the item's name), or "none".
+    static std::string WornItem(const std::string& itemKey) {
+        auto* player = engine::FindObjectOfType<game::Player>();
+        auto* rig = player ? player->gameObject()->GetComponentInChildren<game::CharacterCustomization>(true) : nullptr;
+        auto* slot = engine::ContentStore::Instance().LoadAsset<game::CustomizationItem>(itemKey)->SlotType();
+        game::EquippedItem* entry = rig ? rig->Item(slot) : nullptr;
+        return entry && entry->Item.Get() && entry->Transform.Get() ? entry->Item->name() : "none";
     }
 
     /// The save record as the last launch left it on disk.
