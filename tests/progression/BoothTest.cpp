@@ -295,7 +295,15 @@ TEST_F(BoothTest, EntriesListOwnedFirstEachByDescendingNameAndTheRemoveEntryIsCh
     EXPECT_EQ(SentCount(), before);  // a removal reports nothing
 }
 
-TEST_F(BoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAColourWhateverItsOwnership) {
+// Shipped colours are all free (the content check sees to it); one made Soft stands for a
+// colour the player does not own.
+class UnownedColourBoothTest : public BoothTest {
+protected:
+    UnownedColourBoothTest()
+        : BoothTest([] { testsupport::SetFields(*Asset<CustomizationOption>("options/HairGreen"), {{"CurrencyType", "Soft"}}); }) {}
+};
+
+TEST_F(UnownedColourBoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAColourWhateverItsOwnership) {
     look->RemoveOption(ColorSlot("HairColor"));
     Open();
     booth->SelectBody();
