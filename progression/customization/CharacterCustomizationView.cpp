@@ -157,20 +157,15 @@ void CharacterCustomizationView::RandomizeCharacter() {
     // Copies: applying the entries rewrites the player's look, which may be this very asset.
     const std::vector<CharacterOption> options = start->Options();
     const std::vector<CharacterItem> items = start->Items();
-    for (const CharacterOption& entry : options) {
-        if (CustomizationOption* option = entry.Option.Get()) {
-            AddItem(option, false);
+    const auto apply = [this](CustomizationObject* entry, SlotType* slot) {
+        if (entry) {
+            AddItem(entry, false);
         } else {
-            RemoveItem(entry.SlotType.Get(), false);
+            RemoveItem(slot, false);
         }
-    }
-    for (const CharacterItem& entry : items) {
-        if (CustomizationItem* item = entry.Item.Get()) {
-            AddItem(item, false);
-        } else {
-            RemoveItem(entry.SlotType.Get(), false);
-        }
-    }
+    };
+    for (const CharacterOption& entry : options) apply(entry.Option.Get(), entry.SlotType.Get());
+    for (const CharacterItem& entry : items) apply(entry.Item.Get(), entry.SlotType.Get());
 }
 
 void CharacterCustomizationView::SelectBody() {
@@ -201,10 +196,8 @@ void CharacterCustomizationView::SetAndBindSlotMenu(std::vector<SlotOption>& opt
 }
 
 void CharacterCustomizationView::SelectSlot(SlotOption& option) {
-    if (StoreSlotButton* previous = _selectedSlotButton.Get()) previous->Deselect();
+    SelectSlotButton(option.Button.Get());
     ShowPurchaseButton(false);
-    _selectedSlotButton = option.Button.Get();
-    if (StoreSlotButton* button = _selectedSlotButton.Get()) button->Select();
     _cameraManager.SetCamera(option.VirtualCamera.Get());
     UpdateCharacter();
     SetAndBindItems(option.SlotType.Get());
@@ -224,7 +217,7 @@ void CharacterCustomizationView::SetAndBindItems(SlotType* slot) {
     for (size_t i = 0; i < entries.size(); ++i) {
         StoreItem* button = _itemButtons.Take(i, _itemButtonTemplate, _itemContainer.Get());
         if (!button) break;
-        button->Bind(entries[i], slot, look, [this](CustomizationObject* entry, bool preview) { AddItem(entry, preview); });
+        button->Bind(entries[i], slot, look, AddItemAction());
         SetShown(button, entries[i]->CurrencyType() != CurrencyType::Hidden);
         button->Refresh();
     }
@@ -246,9 +239,7 @@ void CharacterCustomizationView::SetRemoveButton(SlotType* slot) {
 }
 
 void CharacterCustomizationView::SelectColor() {
-    if (StoreSlotButton* previous = _selectedSlotButton.Get()) previous->Deselect();
-    _selectedSlotButton = _colorButton.Get();
-    if (StoreSlotButton* button = _selectedSlotButton.Get()) button->Select();
+    SelectSlotButton(_colorButton.Get());
     _cameraManager.SetCamera(_colorCamera.Get());
     SetAndBindColorGroups();
 }
@@ -266,9 +257,7 @@ void CharacterCustomizationView::SetAndBindColorGroups() {
     for (size_t i = 0; i < _colorOptions.size(); ++i) {
         ColorOptionGroup* group = _colorOptionGroups.Take(i, _colorGroupTemplate, _colorContainer.Get());
         if (!group) return;
-        const bool set = group->Set(_colorOptions[i]._materialSlotType.Get(),
-                                    [this](CustomizationObject* entry, bool preview) { AddItem(entry, preview); },
-                                    _characterDefinition.Get());
+        const bool set = group->Set(_colorOptions[i]._materialSlotType.Get(), AddItemAction(), _characterDefinition.Get());
         if (!set) return;
         SetShown(group, true);
     }
@@ -333,8 +322,7 @@ void CharacterCustomizationView::UpdateItem(CustomizationObject* entry) {
     for (size_t i = 0; i < _itemButtons.Count(); ++i) {
         StoreItem* button = _itemButtons.At(i);
         if (!button || button->Item() != item) continue;
-        button->Bind(item, item->SlotType(), _characterDefinition.Get(),
-                     [this](CustomizationObject* chosen, bool preview) { AddItem(chosen, preview); });
+        button->Bind(item, item->SlotType(), _characterDefinition.Get(), AddItemAction());
         AddItem(item, false);
         button->Ping();
         return;
@@ -357,6 +345,16 @@ void CharacterCustomizationView::OnBackButtonClick() {
     }
     SetBackIcon(_exitIcon);
     UpdateCharacter();
+}
+
+void CharacterCustomizationView::SelectSlotButton(StoreSlotButton* button) {
+    if (StoreSlotButton* previous = _selectedSlotButton.Get()) previous->Deselect();
+    _selectedSlotButton = button;
+    if (button) button->Select();
+}
+
+StoreItem::Action CharacterCustomizationView::AddItemAction() {
+    return [this](CustomizationObject* entry, bool preview) { AddItem(entry, preview); };
 }
 
 void CharacterCustomizationView::SetBackIcon(const std::string& icon) {

@@ -177,6 +177,10 @@ private:
     /// The button's click runs this step and nothing else of the code's.
     void OnlyOnClick(engine::Button* button, void (CharacterCustomizationView::*step)());
     void SetBackIcon(const std::string& icon);
+    /// The previous slot button shrinks, this one grows.
+    void SelectSlotButton(StoreSlotButton* button);
+    /// What entry buttons and swatches do when tapped.
+    StoreItem::Action AddItemAction();
     void UpdateCharacter();
     void ShowPurchaseButton(bool shown);
     void ShowAchievements(bool shown);

@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
 #include "progression/customization/CustomizationItem.h"
-#include "progression/customization/EntrySlot.h"
 #include "progression/customization/CustomizationOption.h"
+#include "progression/customization/EntrySlot.h"
 
 namespace game {
 
@@ -18,7 +18,6 @@ namespace {
 void Show(engine::Component* widget, bool shown) {
     if (widget) widget->gameObject()->SetActive(shown);
 }
-
 }  // namespace
 
 void CharacterSelect::Awake() {

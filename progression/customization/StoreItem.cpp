@@ -3,16 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "progression/customization/CustomizationItem.h"
-#include "progression/customization/EntrySlot.h"
 #include "progression/customization/CustomizationOption.h"
+#include "progression/customization/EntrySlot.h"
 
 namespace game {
 
 ENGINE_COMPONENT(StoreItem);
 
 namespace {
-void Show(engine::GameObject* part, bool shown) {
-    if (part) part->SetActive(shown);
+void Show(engine::Component* part, bool shown) {
+    if (part) part->gameObject()->SetActive(shown);
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener(this, [this] { Click(); });
     }
-    Show(_lockIcon ? _lockIcon->gameObject() : nullptr, false);
+    Show(_lockIcon.Get(), false);
     ShowPrice(nullptr);
     ShowCheckMark();
     if (!entry) return;
@@ -42,7 +42,7 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
         if (picture) picture->SetSprite(entry->ItemThumbnail());
         if (entry->Locked()) {
             SetButtonColor(_lockedColor);
-            Show(_lockIcon ? _lockIcon->gameObject() : nullptr, true);
+            Show(_lockIcon.Get(), true);
         }
         if (ShowsPrice(*entry, true)) ShowPrice(entry);
         return;
@@ -65,16 +65,15 @@ bool StoreItem::ShowsPrice(const CustomizationObject& entry, bool lockMatters) c
 
 void StoreItem::ShowPrice(const CustomizationObject* entry) {
     CurrencyElement* price = _currencyElement.Get();
-    if (!price) return;
-    price->gameObject()->SetActive(entry != nullptr);
-    if (entry) price->Bind(*entry->Cost());
+    Show(price, entry != nullptr);
+    if (price && entry) price->Bind(*entry->Cost());
 }
 
 bool StoreItem::Equipped() const {
     const CharacterDefinition* look = _character.Get();
     CustomizationObject* entry = _item.Get();
     if (!entry) {
-        if (CurrencyElement* price = _currencyElement.Get()) price->gameObject()->SetActive(false);
+        Show(_currencyElement.Get(), false);
         auto* slot = dynamic_cast<const ItemSlotType*>(_slotType.Get());
         return look && !look->GetItem(slot);
     }
@@ -108,7 +107,9 @@ void StoreItem::Click() {
     ItemSelected(this);
 }
 
-void StoreItem::ShowCheckMark() { Show(_checkMark.Get(), Equipped()); }
+void StoreItem::ShowCheckMark() {
+    if (engine::GameObject* check = _checkMark.Get()) check->SetActive(Equipped());
+}
 
 void StoreItem::SetButtonColor(const engine::Color& color) {
     if (engine::Image* image = _buttonImage.Get()) image->SetColor(color);

@@ -52,13 +52,19 @@ protected:
     std::vector<std::string> wornAtQuit;
 };
 
-TEST_F(BoothScriptTest, AHatBoughtAtTheBoothIsPaidOwnedWornAndSaved) {
+TEST_F(BoothScriptTest, AHatBoughtAtTheBoothIsPaidOwnedWornAndSavedOverARestart) {
     ASSERT_EQ(Launch("CityZone", "booth_buy.txt"), 0);
     EXPECT_EQ(SavedFlag("Coins"), "50");
     EXPECT_TRUE(Owned("tophat"));
     EXPECT_TRUE(Has(Saved().PlayerCustomizationData->equippedItems, "tophat"));
     EXPECT_TRUE(Has(wornAtQuit, "tophat"));
     EXPECT_EQ(SavedFlag("BoothTipSeen"), "True");
+
+    wornAtQuit.clear();
+    ASSERT_EQ(Launch("CityZone", "short_stay.txt"), 0);
+    EXPECT_TRUE(Has(wornAtQuit, "tophat"));
+    EXPECT_TRUE(Owned("tophat"));
+    EXPECT_EQ(SavedFlag("Coins"), "50");
 }
 
 }  // namespace

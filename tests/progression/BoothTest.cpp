@@ -158,6 +158,12 @@ protected:
         return items;
     }
     size_t SentCount() const { return analytics->Sent("interaction_event").size(); }
+    /// The option as one nobody has bought, whatever the catalogue makes of it.
+    static CustomizationOption* NotOwned(const std::string& key) {
+        auto* option = Asset<CustomizationOption>("options/" + key);
+        option->Bind(std::make_shared<CustomizationObjectData>());
+        return option;
+    }
 
     std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
     testsupport::UseBackend<engine::AnalyticsService> useAnalytics{analytics};
@@ -323,8 +329,7 @@ TEST_F(UnownedColourBoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAC
         EXPECT_EQ(shown, ItemManager::Instance->GetOptionsForSlot(group->Slot()).size()) << group->Slot()->name();
     }
     // A colour nobody bought is worn and saved at once, and nothing is offered for sale.
-    auto* green = Asset<CustomizationOption>("options/HairGreen");
-    ASSERT_FALSE(green->Owned());
+    CustomizationOption* green = NotOwned("HairGreen");
     const auto& swatches = booth->ColorOptionGroups().At(1)->ColorButtons();
     for (size_t i = 0; i < swatches.Count(); ++i) {
         if (swatches.At(i)->Option() == green) swatches.At(i)->Select();
@@ -343,6 +348,7 @@ TEST_F(BoothTest, AnOptionListedAsAnEntryNeverOffersAPurchase) {
     OpenClothing();
     Tap(Entry("TopHat"));
     ASSERT_TRUE(BuyShown());
+    NotOwned("HairGreen");
     booth->SetAndBindItems(ColorSlot("HairColor"));
     StoreItem* green = Entry("HairGreen");
     Tap(green);

@@ -30,6 +30,9 @@ const std::string kMenu = "Character Select Canvas/CharacterSelectMenu";
 /// The shipped sandbox with the shipped catalogue, and its character select spot.
 class CharacterSelectTest : public testsupport::EngineTest {
 protected:
+    // Made first, so it hears the spot wake with the scene.
+    engine::LogCapture wakeLog;
+
     CharacterSelectTest() : EngineTest(engine::Engine::Options{PRANKELS_CONTENT_DIR}) {
         testsupport::MakeGameRoot({"ItemManager"}, {{"ItemManager", {{"objectAssetLabel", "customization"},
                                                                      {"slotAssetLabel", "customization slots"}}}});
@@ -79,6 +82,7 @@ protected:
 };
 
 TEST_F(CharacterSelectTest, TheFirstEnterOpensOnNothingAndALaterOneShowsTheMenuAsItWasLeft) {
+    for (const char* fault : {"character select", "Missing Backbutton", "widget"}) EXPECT_FALSE(wakeLog.Contains(fault)) << fault;
     EXPECT_FALSE(MenuShown());
     WalkIn();
     ASSERT_TRUE(MenuShown());
