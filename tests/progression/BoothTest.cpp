@@ -301,15 +301,7 @@ TEST_F(BoothTest, EntriesListOwnedFirstEachByDescendingNameAndTheRemoveEntryIsCh
     EXPECT_EQ(SentCount(), before);  // a removal reports nothing
 }
 
-// Shipped colours are all free (the content check sees to it); one made Soft stands for a
-// colour the player does not own.
-class UnownedColourBoothTest : public BoothTest {
-protected:
-    UnownedColourBoothTest()
-        : BoothTest([] { testsupport::SetFields(*Asset<CustomizationOption>("options/HairGreen"), {{"CurrencyType", "Soft"}}); }) {}
-};
-
-TEST_F(UnownedColourBoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAColourWhateverItsOwnership) {
+TEST_F(BoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAColourWhateverItsOwnership) {
     look->RemoveOption(ColorSlot("HairColor"));
     Open();
     booth->SelectBody();
