@@ -9,8 +9,10 @@ namespace game {
 ENGINE_COMPONENT(GameFlagTriggerArea);
 
 void GameFlagTriggerArea::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag(kPlayerTag) || !Flag() || Flag()->Value()) return;
-    Flag()->Set(true);
+    if (!other.CompareTag(kPlayerTag) || !Flag()) return;
+    _writes.Write(*this, *Flag(), [this] {
+        if (Flag() && !Flag()->Value()) Flag()->Set(true);
+    });
 }
 
 }  // namespace game

@@ -9,7 +9,10 @@ namespace game {
 ENGINE_COMPONENT(GameFlagTriggerAreaForIntFlags);
 
 void GameFlagTriggerAreaForIntFlags::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag(kPlayerTag) && Flag()) Flag()->Modify(_amount);
+    if (!other.CompareTag(kPlayerTag) || !Flag()) return;
+    _writes.Write(*this, *Flag(), [this] {
+        if (Flag()) Flag()->Modify(_amount);
+    });
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/flags/FlagWritesAfterBind.h"
 #include "core/flags/IntGameFlag.h"
 #include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
@@ -8,7 +9,8 @@
 
 namespace game {
 
-/// A trigger volume that adds its amount to an integer flag every time the player walks in.
+/// A trigger volume that adds its amount to an integer flag every time the player walks in;
+/// entries before the save is bound are added to the stored count once it is.
 class GameFlagTriggerAreaForIntFlags : public engine::Component {
 public:
     IntGameFlag* Flag() const { return _intGameFlag.Get(); }
@@ -26,6 +28,7 @@ public:
 private:
     engine::AssetRef<IntGameFlag> _intGameFlag;
     int32_t _amount = 0;
+    FlagWritesAfterBind _writes;
 };
 
 }  // namespace game

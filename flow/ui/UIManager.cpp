@@ -3,6 +3,7 @@
 #include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/AnalyticsManager.h"
 #include "core/analytics/AnalyticsParam.h"
+#include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -275,6 +276,10 @@ void UIManager::Start() { StartRoutine(StartUp()); }
 engine::Routine UIManager::StartUp() {
     _debug = false;
     co_await engine::Wait::Frame();
+    // The default screen hangs on a saved flag, and an unread one reads false: a game started
+    // straight in a scene waits for the save before it gives up on the screen.
+    co_await engine::Wait::Until(
+        [this] { return IntroSeen() || !GamePersistence::Instance || GamePersistence::Instance->Bound(); });
     SetDefaultView();
 }
 

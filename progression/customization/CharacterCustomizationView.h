@@ -104,7 +104,7 @@ public:
     /// The booth's one-time hint.
     void ShowToolTip();
 
-    /// The look a first visit puts on.
+    /// The look RandomizeCharacter puts on.
     CharacterDefinition* DefaultCharacterDefinition() const { return _defaultCharacterDefinition.Get(); }
     StoreSlotButton* SelectedSlotButton() const { return _selectedSlotButton.Get(); }
     CustomizationObject* SelectedItem() const { return _selectedItem.Get(); }

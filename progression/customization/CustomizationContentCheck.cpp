@@ -9,6 +9,8 @@
 #include "progression/customization/CustomizationOption.h"
 #include "progression/customization/ItemManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -66,12 +68,12 @@ std::vector<std::string> CustomizationContentCheck::Run(engine::ContentStore& co
             if (items && items->PlayerDefinition()) looks.push_back(items->PlayerDefinition());
         }
     });
-    // A booth's first visit puts its starting look on without a purchase too.
     for (int i = 0; i < content.SceneCount(); ++i) {
         content.InspectScene(content.SceneNameAt(i), [&](const std::vector<engine::GameObject*>& roots) {
             for (engine::GameObject* root : roots) {
-                for (auto* booth : root->GetComponentsInChildren<CharacterCustomizationView>(true)) {
-                    if (CharacterDefinition* start = booth->DefaultCharacterDefinition()) looks.push_back(start);
+                for (CharacterCustomizationView* booth : root->GetComponentsInChildren<CharacterCustomizationView>(true)) {
+                    const CharacterDefinition* start = booth->DefaultCharacterDefinition();
+                    if (start && std::find(looks.begin(), looks.end(), start) == looks.end()) looks.push_back(start);
                 }
             }
         });

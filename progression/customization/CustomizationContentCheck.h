@@ -24,8 +24,8 @@ public:
     /// the asset, the field and what is wrong.
     static std::vector<std::string> Find(const std::vector<engine::Asset*>& assets,
                                          const std::vector<const CharacterDefinition*>& defaultLooks);
-    /// Over every asset of the content, the player's starting look and the starting look of
-    /// every booth in the scenes of the build list; each problem is also logged as an error.
+    /// Over every asset of the content, the player's starting look and every booth's starting
+    /// look in the scenes of the build list; each problem is also logged as an error.
     static std::vector<std::string> Run(engine::ContentStore& content);
 };
 

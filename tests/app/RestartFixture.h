@@ -4,20 +4,29 @@
 #include "app/GameApp.h"
 #include "core/save/GameData.h"
 #include "core/save/GamePersistence.h"
+#include "engine/content/ContentStore.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/serialization/JsonSerializer.h"
+#include "engine/util/Random.h"
+#include "progression/customization/CharacterCustomization.h"
+#include "progression/customization/CustomizationItem.h"
 #include "support/EngineFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDataDirectory.h"
+#include "world/character/Player.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,7 +35,12 @@ namespace apptest {
 /// Launches of the shipped game on one data directory, offline, each reading the preferences
 /// from disk as a new process would; a test can look at the game as it quits.
 class RestartTest : public ::testing::Test {
+public:
+    using Flags = std::map<std::string, std::string>;
+
 protected:
+    static constexpr uint64_t kSeed = 24;
+
     RestartTest() { engine::Preferences::Reload(); }
     ~RestartTest() override {
         AtQuitLook() = nullptr;
@@ -40,6 +54,8 @@ protected:
     /// given content folder), with the script from the fixture scripts.
     static int Launch(const std::string& scene, const std::string& script, const std::string& content = PRANKELS_CONTENT_DIR) {
         engine::Preferences::Reload();
+        // The same draws every launch, so a script that fails once fails again when replayed.
+        engine::Random::Seed(kSeed);
         app::CommandLine line;
         line.headless = true;
         line.fast = true;
@@ -47,6 +63,30 @@ protected:
         line.script = (testsupport::FixtureContent("scripts") / script).string();
         line.contentRoot = content;
         return app::GameApp(line).Run();
+    }
+
+    /// The save an earlier stay left on disk, holding these flag records only; the launch
+    /// binds it and adds the rest.
+    static void SaveFromAnEarlierStay(const Flags& flags) {
+        game::GameData earlier(1);
+        for (const auto& [name, value] : flags) {
+            auto record = std::make_shared<game::GameFlagData>();
+            record->name = name;
+            record->value = value;
+            earlier.GameFlagDatas.Add(record);
+        }
+        engine::Preferences::SetString(game::GamePersistence::kGameDataKey, engine::ToJson(earlier));
+        engine::Preferences::Save();
+    }
+
+    /// What the player's rig wears, as the game quits, in the slot of the item with this key
+    /// (the item's name), or "none".
+    static std::string WornItem(const std::string& itemKey) {
+        auto* player = engine::FindObjectOfType<game::Player>();
+        auto* rig = player ? player->gameObject()->GetComponentInChildren<game::CharacterCustomization>(true) : nullptr;
+        auto* slot = engine::ContentStore::Instance().LoadAsset<game::CustomizationItem>(itemKey)->SlotType();
+        game::EquippedItem* entry = rig ? rig->Item(slot) : nullptr;
+        return entry && entry->Item.Get() && entry->Transform.Get() ? entry->Item->name() : "none";
     }
 
     /// The save record as the last launch left it on disk.

@@ -8,31 +8,21 @@
 #include "progression/merchant/MerchantItem.h"
 #include "progression/merchant/MerchantItemElement.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
 
-using Flags = std::map<std::string, std::string>;
+using Flags = apptest::RestartTest::Flags;
 
-/// Purchases in the shipped city, kept over a restart.
+/// Purchases at the shipped city's shop and booth, kept over a restart.
 class ShopRestartTest : public apptest::RestartTest {
 protected:
-    /// The save an earlier stay left on disk, holding these flag records only; the launch
-    /// binds it and adds the rest.
-    static void SaveFromAnEarlierStay(const Flags& flags) {
-        game::GameData earlier(1);
-        for (const auto& [name, value] : flags) {
-            auto record = std::make_shared<game::GameFlagData>();
-            record->name = name;
-            record->value = value;
-            earlier.GameFlagDatas.Add(record);
-        }
-        engine::Preferences::SetString(game::GamePersistence::kGameDataKey, engine::ToJson(earlier));
-        engine::Preferences::Save();
-    }
+    static constexpr const char* kCrown = "customization/items/hats/Crown";
 
     /// The saved values of these flags.
     static Flags SavedFlags(const Flags& wanted) {
@@ -53,6 +43,16 @@ protected:
         return found;
     }
 
+    /// The saved look's entry ids.
+    static std::vector<std::string> SavedLook() { return Saved().PlayerCustomizationData->equippedItems; }
+    /// Whether the saved ownership record of the entry with this id says owned.
+    static bool SavedOwned(const std::string& id) {
+        for (const auto& record : Saved().CustomizationObjectDatas) {
+            if (record->Id == id) return record->Owned;
+        }
+        return false;
+    }
+
     /// Whether the shop row of the good with this title shows its check mark.
     static bool RowChecked(const std::string& title) {
         for (game::MerchantItemElement* row : engine::FindObjectsOfType<game::MerchantItemElement>()) {
@@ -64,26 +64,39 @@ protected:
     }
 };
 
-TEST_F(ShopRestartTest, GoodsBoughtWithCoinsAndGemsAreGrantedAndKeptOverARestart) {
-    SaveFromAnEarlierStay({{"Coins", "250"}, {"Gems", "15"}});
+TEST_F(ShopRestartTest, GoodsBoughtAtTheShopAndTheBoothAreGrantedWornAndKeptOverARestart) {
+    SaveFromAnEarlierStay({{"Coins", "250"}, {"Gems", "35"}});
     const Flags bought{{"Coins", "150"},          {"Gems", "0"},           {"CrownUnlocked", "True"},
-                       {"totalCoinsSpent", "100"}, {"totalGemsEarned", "5"}, {"totalGemsSpent", "20"}};
-    ASSERT_EQ(Launch("CityZone", "shop_buy.txt"), 0) << "the script expects the balances on the zone's HUD";
-    EXPECT_EQ(SavedFlags(bought), bought) << "a pouch of five gems for 100 coins, then the crown for 20 gems";
+                       {"totalCoinsSpent", "100"}, {"totalGemsEarned", "5"}, {"totalGemsSpent", "40"}};
+    std::string worn;
+    AtQuit([&] { worn = WornItem(kCrown); });
+    ASSERT_EQ(Launch("CityZone", "shopping_trip.txt"), 0) << "the script expects the balances on the zone's HUD";
+    EXPECT_EQ(SavedFlags(bought), bought)
+        << "a pouch of five gems for 100 coins, the shop's crown for 20 gems, the booth's crown for 20";
+    EXPECT_EQ(worn, "Crown");
+    const std::vector<std::string> look = SavedLook();
+    EXPECT_NE(std::find(look.begin(), look.end(), "crown"), look.end()) << "the saved look wears it";
+    EXPECT_TRUE(SavedOwned("crown"));
 
     Flags again;
     bool crownChecked = false;
     bool buyShown = true;
+    bool crownOwned = false;
     AtQuit([&] {
         again = LiveFlags(bought);
         crownChecked = RowChecked("Royal Crown");
         engine::GameObject* buy = engine::UiDriver().Find("Shop Canvas/MerchantView/Buy");
         buyShown = buy && buy->activeSelf();
+        worn = WornItem(kCrown);
+        crownOwned = engine::ContentStore::Instance().LoadAsset<game::CustomizationItem>(kCrown)->Owned();
     });
-    ASSERT_EQ(Launch("CityZone", "shop_again.txt"), 0);
+    ASSERT_EQ(Launch("CityZone", "shopping_again.txt"), 0);
     EXPECT_EQ(again, bought);
     EXPECT_TRUE(crownChecked) << "the crown's row shows it owned";
     EXPECT_FALSE(buyShown) << "and an owned good is not offered again";
+    EXPECT_EQ(worn, "Crown") << "the saved look is put on again";
+    EXPECT_TRUE(crownOwned);
+    EXPECT_TRUE(SavedOwned("crown"));
 }
 
 }  // namespace

@@ -104,10 +104,13 @@ TEST_F(GameContentTest, TheShippedContentIsSound) {
     EXPECT_EQ(Engine().content().Validate(), 0);
 }
 
-TEST_F(GameContentTest, TheCustomizationCheckReadsThePlayersStartingLookFromTheGameRootAndLogsWhatIsWrong) {
+TEST_F(GameContentTest, TheCustomizationCheckReadsTheStartingLooksOfThePlayerAndTheBoothAndLogsWhatIsWrong) {
     auto* look = Engine().content().LoadAsset<CharacterDefinition>("looks/Player");
     ASSERT_NE(look, nullptr);
     testsupport::SetFields(*look, {{"Items", {{{"SlotType", "customization/slots/Hat"}, {"Item", "customization/items/hats/TopHat"}}}}});
+    auto* boothStart = Engine().content().LoadAsset<CharacterDefinition>("looks/BoothStart");
+    ASSERT_NE(boothStart, nullptr);
+    testsupport::SetFields(*boothStart, {{"Items", {{{"SlotType", "customization/slots/Shoes"}, {"Item", "customization/items/shoes/Boots"}}}}});
     auto* gold = Engine().content().LoadAsset<CustomizationOption>("customization/options/ShirtGold");
     ASSERT_NE(gold, nullptr);
     testsupport::SetFields(*gold, {{"UnlockedFlag", "flags/CrownUnlocked"}});
@@ -117,20 +120,11 @@ TEST_F(GameContentTest, TheCustomizationCheckReadsThePlayersStartingLookFromTheG
         "put on whatever its ownership, so it must have none",
         "The default look 'looks/Player' names 'customization/items/hats/TopHat' in its Items, whose CurrencyType is "
         "'Soft': a default look is put on without a purchase, so it names only 'Free' entries",
+        "The default look 'looks/BoothStart' names 'customization/items/shoes/Boots' in its Items, whose CurrencyType "
+        "is 'Premium': a default look is put on without a purchase, so it names only 'Free' entries",
     };
     EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), expected);
     EXPECT_EQ(ErrorLines(log), expected);
-}
-
-TEST_F(GameContentTest, TheCustomizationCheckAlsoReadsTheStartingLookOfEveryBoothInTheScenes) {
-    auto* start = Engine().content().LoadAsset<CharacterDefinition>("looks/BoothStart");
-    ASSERT_NE(start, nullptr);
-    testsupport::SetFields(*start, {{"Items", {{{"SlotType", "customization/slots/Shoes"}, {"Item", "customization/items/shoes/Boots"}}}}});
-    const std::vector<std::string> expected = {
-        "The default look 'looks/BoothStart' names 'customization/items/shoes/Boots' in its Items, whose CurrencyType is "
-        "'Premium': a default look is put on without a purchase, so it names only 'Free' entries",
-    };
-    EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), expected);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/flags/BoolGameFlag.h"
+#include "core/flags/FlagManager.h"
 #include "core/flags/GameFlagTriggerArea.h"
 #include "core/flags/GameFlagTriggerAreaForIntFlags.h"
 #include "core/flags/IntGameFlag.h"
@@ -6,6 +7,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/Log.h"
+#include "support/GameRoot.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +23,16 @@ class GameFlagTriggerAreaTest : public testsupport::GameStateTest {
 protected:
     static constexpr float kFixed = 0.02f;
 
-    GameFlagTriggerAreaTest() {
+    /// The flags are bound at once, or left for the test to bind (as a save still loading).
+    explicit GameFlagTriggerAreaTest(bool bound = true) {
         seen = MakeFlag<BoolGameFlag>("BridgeSeen");
         visits = MakeFlag<IntGameFlag>("BridgeVisits");
-        testsupport::MakeBoundFlags();
+        if (bound) {
+            testsupport::MakeBoundFlags();
+        } else {
+            flags = testsupport::MakeGameRoot({"FlagManager"})->GetComponentInChildren<FlagManager>();
+            Step();
+        }
     }
     template <class Area>
     GameObject* Volume(const nlohmann::json& fields) {
@@ -55,6 +64,12 @@ protected:
 
     BoolGameFlag* seen = nullptr;
     IntGameFlag* visits = nullptr;
+    FlagManager* flags = nullptr;
+};
+
+class GameFlagTriggerAreaBeforeBindTest : public GameFlagTriggerAreaTest {
+protected:
+    GameFlagTriggerAreaBeforeBindTest() : GameFlagTriggerAreaTest(false) {}
 };
 
 TEST_F(GameFlagTriggerAreaTest, ThePlayerWalkingInSetsTheFlagOnceAndOthersDoNothing) {
@@ -75,6 +90,31 @@ TEST_F(GameFlagTriggerAreaTest, EveryEntryOfThePlayerAddsTheAmount) {
     WalkThereAndBack(Walker("Player"));
     EXPECT_EQ(visits->Value(), 10);
     EXPECT_EQ(visits->GameFlagData()->value, "10");
+}
+
+TEST_F(GameFlagTriggerAreaBeforeBindTest, ThePlayerWalkingInBeforeTheSaveIsBoundCountsOnceTheStoredValuesAreRead) {
+    Volume<GameFlagTriggerArea>({{"gameFlag", "BridgeSeen"}});
+    Volume<GameFlagTriggerAreaForIntFlags>({{"_intGameFlag", "BridgeVisits"}, {"_amount", 5}});
+    LogCapture log;
+    WalkThereAndBack(Walker("Player"));
+    EXPECT_FALSE(seen->Value()) << "nothing is written while the stored values are unread";
+    EXPECT_EQ(visits->Value(), 0);
+
+    engine::SharedList<GameFlagData> records;
+    for (auto [name, value] : {std::pair{"BridgeSeen", "False"}, std::pair{"BridgeVisits", "3"}}) {
+        auto record = std::make_shared<GameFlagData>();
+        record->name = name;
+        record->value = value;
+        records.Add(record);
+    }
+    flags->Bind(records);
+    EXPECT_TRUE(seen->Value()) << "a stored false does not undo the walk";
+    EXPECT_EQ(seen->GameFlagData()->value, "True");
+    EXPECT_EQ(visits->Value(), 13) << "both entries add to the stored count";
+    EXPECT_FALSE(log.Contains("before its saved record was bound"));
+
+    WalkThereAndBack(Walker("Player"));
+    EXPECT_EQ(visits->Value(), 23) << "once bound, entries count at once";
 }
 
 }  // namespace
