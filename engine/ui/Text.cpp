@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Register.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ float Text::PreferredHeight() const {
     float height = 0.0f;
     for (const auto& line : RichText::Measure(_text, _fontSize, _richText)) height += line.height;
     return height * _lineSpacing;
+}
+
+bool Text::WrapsInBox() const {
+    const RectTransform* rect = rectTransform();
+    if (!rect) return false;
+    const Rect box = rect->rect();
+    return box.height >= _fontSize * 3.0f && PreferredWidth() > box.width;
 }
 
 void Text::LayoutChanged() {

@@ -45,6 +45,10 @@ public:
     float PreferredWidth() const;
     /// Sum of the line heights times the line spacing.
     float PreferredHeight() const;
+    /// Whether the text breaks into lines at its box's width: only a box a few lines tall whose
+    /// text is wider than it. A label a layout sized to its text stays on one line, however tall
+    /// its row stretched it, though the font's glyphs run a little wider than the measure.
+    bool WrapsInBox() const;
 
     float minWidth() const override { return 0.0f; }
     float preferredWidth() const override { return PreferredWidth(); }

@@ -265,8 +265,7 @@ void UiPainter::PaintText(const Text& text, float alpha, bool screenSpace, const
     const float density = screenSpace && frame.width > 0.0f ? glm::length(frame.across) / frame.width : kWorldTextDensity;
     const int pixels = std::clamp(static_cast<int>(std::lround(text.fontSize() * density)), 6, 256);
     const float unitsPerPixel = text.fontSize() / static_cast<float>(pixels);
-    // Boxes a few lines tall wrap their text at their width; one-line labels never wrap.
-    const bool wraps = frame.height >= text.fontSize() * 3.0f;
+    const bool wraps = text.WrapsInBox();
     const Texture* texture = Rendered(shown, pixels, wraps ? static_cast<int>(frame.width / unitsPerPixel) : 0);
     if (!texture) return;
     const float w = static_cast<float>(texture->width()) * unitsPerPixel;

@@ -3,8 +3,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiTestWorld.h"
+
+#include <algorithm>
 
 using namespace engine;
 using rendertest::kBlue;
@@ -108,6 +112,46 @@ TEST_F(UiPixelsTest, TextsAreSetWhereTheirRectanglesAre) {
     }
     EXPECT_GT(inked, 500);
     EXPECT_EQ(strays, 0);
+}
+
+TEST_F(UiPixelsTest, APriceLaidOutBesideItsIconInATallButtonStaysOnOneLine) {
+    // As the shops' Buy buttons are built: a row fitted to its content, 90 tall, holding an
+    // icon and the amount; the row stretches the amount's box to its own height.
+    const float fontSize = 30.0f;
+    for (const char* price : {"250", "1250", "99999"}) {
+        SCOPED_TRACE(price);
+        Canvas* canvas = MakeCanvas();
+        RectTransform* button = MakeRect("Buy", canvas, {0, 0}, {260, 90});
+        button->gameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(12);
+        button->gameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+        RectTransform* row = MakeRect("Price", button, {0, 0}, {120, 70});
+        row->gameObject()->AddComponent<HorizontalLayoutGroup>()->SetSpacing(6);
+        MakeImage("Icon", row, {0, 0}, {40, 40})->SetColor(kBlue);
+        auto* amount = MakeRect("Amount", row, {0, 0}, {70, 40})->gameObject()->AddComponent<Text>();
+        amount->SetFontSize(fontSize);
+        amount->SetAlignment(TextAnchor::MiddleLeft);
+        amount->SetText(price);
+        Step();
+        _renderer->Render();
+        Texture frame;
+        _renderer->ReadFrame(frame);
+        int top = -1, bottom = frame.height();
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const Color c = frame.GetPixel(x, y);
+                if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) {
+                    top = std::max(top, y);
+                    bottom = std::min(bottom, y);
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(top, 0) << "the price is drawn";
+        EXPECT_LT(top - bottom, static_cast<int>(fontSize)) << "the digits are set in one line";
+        EXPECT_FALSE(amount->WrapsInBox());
+        Object::Destroy(canvas->gameObject());
+        Step();
+    }
 }
 
 /// The render fixture content, which holds one sprite picture: "tile", all green.

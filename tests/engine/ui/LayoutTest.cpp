@@ -173,6 +173,29 @@ TEST_F(LayoutTest, TextMeasuresHonourSizeMarkup) {
     EXPECT_FLOAT_EQ(RichText::Measure("<size=60>5</size>\nx", 36, true)[0].height, 60);
 }
 
+TEST_F(LayoutTest, OnlyATextWiderThanABoxAFewLinesTallBreaksIntoLines) {
+    struct Case {
+        const char* name;
+        const char* text;
+        glm::vec2 box;
+        bool wraps;
+    };
+    // At size 30 a character measures 15 wide.
+    const Case cases[] = {
+        {"a price in a row-tall box its own width", "250", {45, 90}, false},
+        {"a caption in a one-line box too narrow for it", "A long caption", {100, 60}, false},
+        {"a sentence in a tall box", "A sentence too long for one line", {300, 200}, true},
+        {"a short line in a tall box", "Short", {300, 200}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = MakeRect("T", canvas, {0, 0}, c.box)->gameObject()->AddComponent<Text>();
+        text->SetFontSize(30);
+        text->SetText(c.text);
+        EXPECT_EQ(text->WrapsInBox(), c.wraps);
+    }
+}
+
 TEST_F(LayoutTest, ATypewriterCountsWhatIsLeftOnceEveryTagIsRemovedAndShowsThatMany) {
     struct Case {
         const char* text;
