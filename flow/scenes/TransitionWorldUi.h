@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -18,7 +19,8 @@ namespace game {
 /// A world-space label over a door that pops up ("Show" on its animator) while the player is
 /// near: "Travel" over a zone, "Play" over anything else, outlined in the door marker's
 /// colour. It stays down while its requirement flag is false. Also used as a plain pop-up
-/// label that others show and hide.
+/// label that others show and hide. The animator's show/hide states fade the label in and
+/// out through a canvas group on the animator's object; down, it is not drawn at all.
 class TransitionWorldUi : public engine::Component {
 public:
     static constexpr const char* kShowParameter = "Show";
@@ -35,7 +37,12 @@ public:
     /// Up when the requirement allows, down otherwise.
     void SetUi();
 
+    /// How much of the label shows now, 0 (down) to 1 (up).
+    float Visibility() const;
+
+    void Awake() override;
     void Start() override { Set(); }
+    void LateUpdate() override { Fade(); }
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -62,6 +69,7 @@ public:
 
 private:
     bool Allowed() const;
+    void Fade();
     void Paint(const std::string& label, const engine::Color* outline);
 
     std::vector<engine::Ref<engine::Image>> _outlines;
@@ -72,6 +80,8 @@ private:
     std::string _labelOverride;
     engine::Color _colorOverride = engine::Color::White();
     bool _triggerOnStay = true;
+    engine::Ref<engine::CanvasGroup> _group;
+    bool _shown = false;  // what shows without an animator
 };
 
 }  // namespace game

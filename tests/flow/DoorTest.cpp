@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "flow/scenes/TransitionWorldUi.h"
@@ -194,6 +195,29 @@ TEST_F(DoorTest, ADoorLabelReadsTravelOverAZoneAndPlayOverAnythingElse) {
         GameObject* sign = label->gameObject();
         label->Set();
         EXPECT_EQ(sign->GetComponent<Text>()->text(), c.label) << c.target;
+        Object::Destroy(door->gameObject());
+        Step(1);
+    }
+}
+
+TEST_F(DoorTest, ADoorLabelIsDrawnOnlyWhileThePlayerIsNearAnUnlockedDoor) {
+    for (const bool unlocked : {true, false}) {
+        SCOPED_TRACE(unlocked ? "unlocked" : "locked");
+        Flag("PinballUnlocked")->Set(unlocked);
+        SceneTransitionTrigger* door = Door({"Pinball"});
+        auto* label = testsupport::BuildFromJson<TransitionWorldUi>(
+            {{"name", "Sign"},
+             {"components", {{{"type", "Text"}}, {{"type", "TransitionWorldUi"}, {"Labels", {"Door/Sign:Text"}}}}}},
+            door->transform());
+        GameObject* sign = label->gameObject();
+        Step(1);
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(sign), 0.0f) << "down until the player comes";
+        label->OnTriggerEnter(*body);
+        Step(1);
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(sign), unlocked ? 1.0f : 0.0f);
+        label->OnTriggerExit(*body);
+        Step(1);
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(sign), 0.0f);
         Object::Destroy(door->gameObject());
         Step(1);
     }

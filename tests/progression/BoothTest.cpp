@@ -14,10 +14,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "flow/scenes/TransitionWorldUi.h"
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
 #include "progression/currency/PurchaseButton.h"
@@ -259,6 +261,29 @@ TEST_F(BoothTest, BackFromTheItemsDropsPreviewsAndBackFromTheCategoriesReleasesT
     GameData saved;
     ASSERT_TRUE(engine::FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.PlayerCustomizationData->equippedItems, SavedLook());
+}
+
+TEST_F(BoothTest, TheBoothsSignIsNotDrawnWhileTheBoothIsOpenAndFadesBackWhenThePlayerLeaves) {
+    engine::GameObject* sign = Root("Customization Booth")->transform()->Find("Label/Text")->gameObject();
+    auto* label = Root("Customization Booth")->GetComponent<TransitionWorldUi>();
+    label->Show();
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(sign), 1.0f);
+
+    Open();
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(sign), 0.0f);
+    booth->SelectClothing();
+    StepSeconds(0.5);
+    Back();
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(sign), 0.0f) << "still in the booth";
+
+    booth->OnBackButtonClick();
+    Step(3);
+    const float fadingIn = engine::CanvasGroup::EffectiveAlpha(sign);
+    EXPECT_GT(fadingIn, 0.0f);
+    EXPECT_LT(fadingIn, 1.0f);
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(sign), 1.0f);
 }
 
 TEST_F(BoothTest, EntriesListOwnedFirstEachByDescendingNameAndTheRemoveEntryIsCheckedOnAnEmptySlot) {
