@@ -12,7 +12,11 @@
 #include "support/ContentSnippet.h"
 #include "world/resources/Resource.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 namespace game {
 namespace {
@@ -32,6 +36,25 @@ protected:
     }
     engine::Color DotColor(int i) { return Node("Dot" + std::to_string(i))->GetComponent<engine::Image>()->color(); }
 };
+
+TEST_F(MinigameHudTest, TheScoreAndTheTimerAtTheTopOfTheScreenDoNotOverlap) {
+    // Screen boxes as (min x, min y, max x, max y).
+    auto box = [&](const std::string& path) {
+        engine::GameObject* node = driver.Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        std::array<glm::vec3, 4> c{};
+        if (node) node->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return glm::vec4(c[0].x, c[0].y, c[2].x, c[2].y);
+    };
+    const glm::vec4 score = box("MinigameHud/Gameplay/Score");
+    for (const char* part : {"TimeRemaining", "Left", "Right"}) {
+        const std::string path = std::string("UI MANAGER/Canvas/GameTimerView/") + part;
+        ASSERT_TRUE(driver.IsActive(path)) << path;
+        const glm::vec4 timer = box(path);
+        const bool apart = score.z <= timer.x || timer.z <= score.x || score.w <= timer.y || timer.w <= score.y;
+        EXPECT_TRUE(apart) << part;
+    }
+}
 
 struct PopUpCase {
     int score;
