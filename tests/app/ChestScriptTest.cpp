@@ -20,12 +20,6 @@ protected:
             offeredAtQuit = chest && manager && manager->Current() == chest;
         });
     }
-    static std::map<std::string, std::string> SavedFlags() {
-        std::map<std::string, std::string> flags;
-        for (const auto& record : Saved().GameFlagDatas) flags[record->name] = record->value;
-        return flags;
-    }
-
     bool openAtQuit = false;
     bool offeredAtQuit = false;
 };

@@ -79,6 +79,23 @@ protected:
         engine::Preferences::Save();
     }
 
+    /// The saved values of the named flags, or of every flag when none is named.
+    static Flags SavedFlags(const Flags& named = {}) {
+        Flags found;
+        for (const auto& record : Saved().GameFlagDatas) {
+            if (named.empty() || named.count(record->name)) found[record->name] = record->value;
+        }
+        return found;
+    }
+
+    /// Whether the saved ownership record of the entry with this id says owned.
+    static bool SavedOwned(const std::string& id) {
+        for (const auto& record : Saved().CustomizationObjectDatas) {
+            if (record->Id == id) return record->Owned;
+        }
+        return false;
+    }
+
     /// What the player's rig wears, as the game quits, in the slot of the item with this key
     /// (the item's name), or "none".
     static std::string WornItem(const std::string& itemKey) {

@@ -24,15 +24,6 @@ class ShopRestartTest : public apptest::RestartTest {
 protected:
     static constexpr const char* kCrown = "customization/items/hats/Crown";
 
-    /// The saved values of these flags.
-    static Flags SavedFlags(const Flags& wanted) {
-        Flags found;
-        for (const auto& record : Saved().GameFlagDatas) {
-            if (wanted.count(record->name)) found[record->name] = record->value;
-        }
-        return found;
-    }
-
     /// The live values of these flags as the game quits.
     static Flags LiveFlags(const Flags& wanted) {
         Flags found;
@@ -45,14 +36,6 @@ protected:
 
     /// The saved look's entry ids.
     static std::vector<std::string> SavedLook() { return Saved().PlayerCustomizationData->equippedItems; }
-    /// Whether the saved ownership record of the entry with this id says owned.
-    static bool SavedOwned(const std::string& id) {
-        for (const auto& record : Saved().CustomizationObjectDatas) {
-            if (record->Id == id) return record->Owned;
-        }
-        return false;
-    }
-
     /// Whether the shop row of the good with this title shows its check mark.
     static bool RowChecked(const std::string& title) {
         for (game::MerchantItemElement* row : engine::FindObjectsOfType<game::MerchantItemElement>()) {
