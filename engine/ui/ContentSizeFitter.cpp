@@ -22,6 +22,13 @@ void ContentSizeFitter::SetVerticalFit(FitMode mode) {
 
 void ContentSizeFitter::SetLayoutHorizontal() { Fit(0); }
 
+void ContentSizeFitter::FitOnce(RectTransform* root) {
+    SetEnabled(true);
+    SetLayoutHorizontal();
+    if (root) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+    SetEnabled(false);
+}
+
 void ContentSizeFitter::SetLayoutVertical() { Fit(1); }
 
 void ContentSizeFitter::Fit(int axis) {

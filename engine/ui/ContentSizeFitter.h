@@ -25,6 +25,10 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
+    /// Lays out once with this fitter on, rebuilding `root`'s layout, and leaves the fitter off,
+    /// for lists sized at bind time that should not refit every frame.
+    void FitOnce(RectTransform* root);
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationObject.h"
@@ -74,12 +73,9 @@ void PurchaseButton::Wire(void (PurchaseButton::*click)()) {
 }
 
 void PurchaseButton::Relayout() {
-    engine::ContentSizeFitter* fitter = _contentFitter.Get();
-    if (!fitter) return;
-    fitter->SetEnabled(true);
-    fitter->SetLayoutHorizontal();
-    if (auto* rect = gameObject()->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    fitter->SetEnabled(false);
+    if (engine::ContentSizeFitter* fitter = _contentFitter.Get()) {
+        fitter->FitOnce(gameObject()->GetComponent<engine::RectTransform>());
+    }
 }
 
 void PurchaseButton::SetShown(bool shown) { gameObject()->SetActive(shown); }

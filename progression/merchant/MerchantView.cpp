@@ -9,7 +9,6 @@
 #include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/util/VectorMath.h"
 #include "flow/ui/UIManager.h"
 #include "progression/dialog/DialogController.h"
@@ -116,14 +115,9 @@ void MerchantView::RaiseEvent() {
 }
 
 void MerchantView::Relayout() {
-    engine::ContentSizeFitter* fitter = _contentFitter.Get();
-    if (!fitter) return;
-    fitter->SetEnabled(true);
-    fitter->SetLayoutHorizontal();
-    if (auto* rect = fitter->gameObject()->GetComponent<engine::RectTransform>()) {
-        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    if (engine::ContentSizeFitter* fitter = _contentFitter.Get()) {
+        fitter->FitOnce(fitter->gameObject()->GetComponent<engine::RectTransform>());
     }
-    fitter->SetEnabled(false);
 }
 
 void MerchantView::Update() {
