@@ -21,6 +21,7 @@
 #include "progression/customization/CustomizationOption.h"
 #include "progression/customization/EntrySlot.h"
 #include "progression/customization/ItemManager.h"
+#include "progression/quest_views/ViewParts.h"
 #include "world/character/BaseMovement.h"
 #include "world/character/Player.h"
 
@@ -30,19 +31,7 @@ ENGINE_COMPONENT(CharacterCustomizationView);
 
 namespace {
 
-void SetShown(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject()->SetActive(shown);
-}
-
-void SetShown(engine::Transform* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
-
-/// Something the purchase button can sell: an item with a price. Options never have one.
-bool HasPrice(CustomizationObject* entry) {
-    const Cost* cost = entry ? entry->Cost() : nullptr;
-    return cost && cost->IsValid();
-}
+using viewparts::SetShown;
 
 /// Owned entries first, then the rest, each in descending name order.
 std::vector<CustomizationObject*> ListOrder(std::vector<CustomizationObject*> entries) {
@@ -300,7 +289,7 @@ void CharacterCustomizationView::OnItemSelected(StoreItem* button) {
     _selectedItem = entry;
     const bool locked = entry && entry->Locked();
     // Only an item with a price can be bought; an option never shows "Buy".
-    const bool forSale = entry && !locked && !entry->Owned() && HasPrice(entry);
+    const bool forSale = entry && !locked && !entry->Owned() && entry->HasPrice();
     ShowPurchaseButton(forSale);
     ShowAchievements(locked);
     if (!entry) {

@@ -9,16 +9,13 @@
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
 #include "progression/customization/EntrySlot.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(CharacterSelect);
 
-namespace {
-void Show(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject()->SetActive(shown);
-}
-}  // namespace
+using viewparts::SetShown;
 
 void CharacterSelect::Awake() {
     if (engine::GameObject* menu = _customizationMenu.Get()) menu->SetActive(false);
@@ -58,7 +55,7 @@ void CharacterSelect::MakeSlotButtons() {
         option.Button = button;
         if (button) button->Bind(option.SlotType.Get(), [this, i] { SelectButton(i); });
     }
-    for (const auto& item : _items) Show(item.Get(), false);
+    for (const auto& item : _items) SetShown(item.Get(), false);
 }
 
 void CharacterSelect::OnTriggerEnter(engine::Collider& other) {
@@ -121,10 +118,10 @@ void CharacterSelect::SetAndBindItems(SlotType* slot) {
                                slot->Key());
         }
         if (!entry) {
-            Show(button, false);
+            SetShown(button, false);
             continue;
         }
-        Show(button, true);
+        SetShown(button, true);
         button->Bind(entry, slot, look, [this](CustomizationObject* entry, bool preview) { AddItem(entry, preview); });
     }
 }
@@ -135,10 +132,10 @@ void CharacterSelect::SetAndBindSubMenu(const std::vector<engine::AssetRef<Mater
         if (!button) continue;
         if (i >= materialSlots.size()) {
             button->Deselect();
-            Show(button, false);
+            SetShown(button, false);
             continue;
         }
-        Show(button, true);
+        SetShown(button, true);
         MaterialSlotType* slot = materialSlots[i].Get();
         button->Bind(slot, [this, button, slot] { SelectSubSlot(button, slot); });
     }

@@ -23,6 +23,12 @@ public:
     virtual const std::string& SlotIcon() const { return _slotIcon; }
     /// Its price; none for the base.
     virtual const game::Cost* Cost() const { return nullptr; }
+    /// Whether the entry has a price that can be paid: options, and slots that price nothing
+    /// for the entry's tier, have none.
+    bool HasPrice() const {
+        const game::Cost* cost = Cost();
+        return cost && cost->IsValid();
+    }
 
     const std::string& DisplayName() const { return _displayName; }
     const std::string& ItemThumbnail() const { return _itemThumbnail; }

@@ -5,16 +5,13 @@
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
 #include "progression/customization/EntrySlot.h"
+#include "progression/quest_views/ViewParts.h"
 
 namespace game {
 
 ENGINE_COMPONENT(StoreItem);
 
-namespace {
-void Show(engine::Component* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
-}  // namespace
+using viewparts::SetShown;
 
 void StoreItem::OnEnable() {
     _selected = ItemSelected.Subscribe(this, [this](StoreItem* chosen) { SetSelected(chosen); });
@@ -32,7 +29,7 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener(this, [this] { Click(); });
     }
-    Show(_lockIcon.Get(), false);
+    SetShown(_lockIcon.Get(), false);
     ShowPrice(nullptr);
     ShowCheckMark();
     if (!entry) return;
@@ -42,7 +39,7 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
         if (picture) picture->SetSprite(entry->ItemThumbnail());
         if (entry->Locked()) {
             SetButtonColor(_lockedColor);
-            Show(_lockIcon.Get(), true);
+            SetShown(_lockIcon.Get(), true);
         }
         if (ShowsPrice(*entry, true)) ShowPrice(entry);
         return;
@@ -57,15 +54,12 @@ void StoreItem::Bind(CustomizationObject* entry, SlotType* slot, CharacterDefini
 
 bool StoreItem::ShowsPrice(const CustomizationObject& entry, bool lockMatters) const {
     if (entry.HideCost() || entry.Owned() || (lockMatters && entry.Locked())) return false;
-    // An entry with no price of its own (an option, or a slot without a price for its tier)
-    // has nothing to show.
-    const game::Cost* cost = entry.Cost();
-    return cost && cost->IsValid();
+    return entry.HasPrice();
 }
 
 void StoreItem::ShowPrice(const CustomizationObject* entry) {
     CurrencyElement* price = _currencyElement.Get();
-    Show(price, entry != nullptr);
+    SetShown(price, entry != nullptr);
     if (price && entry) price->Bind(*entry->Cost());
 }
 
@@ -73,7 +67,7 @@ bool StoreItem::Equipped() const {
     const CharacterDefinition* look = _character.Get();
     CustomizationObject* entry = _item.Get();
     if (!entry) {
-        Show(_currencyElement.Get(), false);
+        SetShown(_currencyElement.Get(), false);
         auto* slot = dynamic_cast<const ItemSlotType*>(_slotType.Get());
         return look && !look->GetItem(slot);
     }
