@@ -78,7 +78,11 @@ std::vector<std::string> BalloonAssaultMinigameManager::ContentProblems(const Sc
         if (PathingController* path = ref.Get(); path && path->Count() == 0)
             report("the path '" + path->gameObject()->Path() + "' has no points");
     }
-    const std::vector<PrankelStateMachineController*> prankels = Prankels();
+    // Read from the fields: the list is made when the manager wakes.
+    std::vector<PrankelStateMachineController*> prankels;
+    for (PrankelStateMachineController* prankel : {Dorrit(), Tobbin(), Pellow()}) {
+        if (prankel) prankels.push_back(prankel);
+    }
     if (prankels.empty()) report("no Prankel (Dorrit, Tobbin or Pellow) is set");
     for (PrankelStateMachineController* prankel : prankels) {
         const std::string name = "the Prankel '" + prankel->gameObject()->Path() + "'";
