@@ -33,7 +33,9 @@ struct Zone {
             person->transform()->SetPosition({static_cast<float>(i % 5) * 2.0f, 0, static_cast<float>(i / 5) * 2.0f});
             auto* animator = person->AddComponent<Animator>();
             animator->SetController(graph);
-            ContentStore::Instance().Instantiate("CharacterRig", person->transform());
+            ContentStore::Instance().InstantiateDocument(
+                {{"prefab", "CharacterRig"}, {"overrides", {{":CharacterCustomization.CharacterDefinition", "looks/Player"}}}},
+                person->transform());
             animator->SetFloat("Forward", kPaces[i % 4]);
             animators.push_back(animator);
         }
