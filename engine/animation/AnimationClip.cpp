@@ -28,21 +28,19 @@ size_t Segment(const std::vector<float>& times, float time, float& along) {
     return next;
 }
 
-glm::vec3 SampleVector(const std::vector<float>& times, const std::vector<glm::vec3>& values, float time) {
+/// A channel's value at a time: its end values outside the keys, blended between them.
+template <class V, class Blend>
+V SampleKeys(const std::vector<float>& times, const std::vector<V>& values, float time, Blend blend) {
     float along;
     const size_t next = Segment(times, time, along);
     if (next == 0) return values.front();
     if (next == times.size()) return values.back();
-    return glm::mix(values[next - 1], values[next], along);
+    return blend(values[next - 1], values[next], along);
 }
 
-glm::quat SampleRotation(const std::vector<float>& times, const std::vector<glm::quat>& values, float time) {
-    float along;
-    const size_t next = Segment(times, time, along);
-    if (next == 0) return values.front();
-    if (next == times.size()) return values.back();
-    return glm::slerp(values[next - 1], values[next], along);
-}
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return glm::mix(a, b, t); }
+// The shorter way round, whichever sign the keys' quaternions came out with.
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
 
 }  // namespace
 
@@ -60,9 +58,9 @@ float AnimationClip::length() const {
 void AnimationClip::Sample(size_t track, float time, LocalPose& pose) const {
     if (track >= _prepared.size()) return;
     const Prepared& p = _prepared[track];
-    if (!p.position.times.empty()) pose.position = SampleVector(p.position.times, p.position.values, time);
-    if (!p.rotation.times.empty()) pose.rotation = SampleRotation(p.rotation.times, p.rotation.values, time);
-    if (!p.scale.times.empty()) pose.scale = SampleVector(p.scale.times, p.scale.values, time);
+    if (!p.position.times.empty()) pose.position = SampleKeys(p.position.times, p.position.values, time, Lerp);
+    if (!p.rotation.times.empty()) pose.rotation = SampleKeys(p.rotation.times, p.rotation.values, time, Slerp);
+    if (!p.scale.times.empty()) pose.scale = SampleKeys(p.scale.times, p.scale.values, time, Lerp);
 }
 
 AnimationClip& AnimationClip::AddTrack(AnimationTrack track) {
