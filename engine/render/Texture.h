@@ -19,10 +19,10 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 /// An RGBA picture of 8 bits a channel kept on the CPU, row 0 at the bottom: what the game
 /// writes into (a paint mask) and reads back, and what the renderer samples. Every write bumps
-/// the version, which is the texture's dirty flag: the renderer uploads a texture again only
-/// when its version moved, and only the rows that changed when just some rows did (a mask
-/// painted each frame would otherwise be sent whole each frame). Content gives a size and a fill colour, or a PNG file under the
-/// content root ("_file": "textures/grass.png").
+/// the version, the texture's dirty flag: the renderer sends a texture again only when its
+/// version moved, and only the changed rows when just some rows changed (a mask painted each
+/// frame is not sent whole each frame). Content gives a size and a fill colour, or a PNG file
+/// under the content root ("_file": "textures/grass.png").
 class Texture : public Asset {
 public:
     Texture();
@@ -60,7 +60,7 @@ public:
     void SetFilterMode(FilterMode mode);
     TextureWrapMode wrapMode() const { return _wrapMode; }
     void SetWrapMode(TextureWrapMode mode);
-
+    /// Reading it ends the band of rows changed so far: later changes make a band of their own.
     uint64_t version() const {
         _versionSeen = true;
         return _version;
