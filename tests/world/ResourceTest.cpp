@@ -1,3 +1,4 @@
+#include "core/game/GameManager.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -102,6 +103,24 @@ TEST_F(ResourceTest, AStationFillsOneUnitEveryHalfSecondWhileThePlayerStandsStil
     EXPECT_EQ(completes, 4);
     StepSeconds(1.0);
     EXPECT_FALSE(Offered(tap)) << "a full resource is not offered even to a player inside";
+}
+
+TEST_F(ResourceTest, AFillStepWaitsWhileTheGameIsPaused) {
+    Resource* water = MakeResource(4, 0);
+    water->SetActive();
+    ResourceCache* tap = MakeCache("Water");
+    Enter();
+    tap->Action();
+    StepSeconds(0.3);
+    GameManager::Instance->Pause(true);
+    StepSeconds(2.0);
+    EXPECT_EQ(water->Current(), 0) << "nothing fills behind the pause view";
+    EXPECT_TRUE(tap->Filling());
+    GameManager::Instance->Pause(false);
+    StepSeconds(0.15);
+    EXPECT_EQ(water->Current(), 0);
+    StepSeconds(0.1);
+    EXPECT_EQ(water->Current(), 1) << "the step's half second, less the pause";
 }
 
 TEST_F(ResourceTest, MovingEndsTheFillStepWithoutItsUnitAndTheStationIsOfferedAgainOnlyToAPlayerInside) {
