@@ -43,6 +43,15 @@ protected:
         mover->Agent()->Warp(at);
         Step(3, kFixed);
     }
+    /// An empty meter of 4 ("Water"), active, and a station filling it for the player inside.
+    ResourceCache* StartFilling(Resource*& water) {
+        water = MakeResource(4, 0);
+        water->SetActive();
+        ResourceCache* tap = MakeCache("Water");
+        Enter();
+        tap->Action();
+        return tap;
+    }
     bool Offered(IInteraction* interaction) {
         for (IInteraction* offered : InteractionManager::Instance->Interactions())
             if (offered == interaction) return true;
@@ -106,11 +115,8 @@ TEST_F(ResourceTest, AStationFillsOneUnitEveryHalfSecondWhileThePlayerStandsStil
 }
 
 TEST_F(ResourceTest, AFillStepWaitsWhileTheGameIsPaused) {
-    Resource* water = MakeResource(4, 0);
-    water->SetActive();
-    ResourceCache* tap = MakeCache("Water");
-    Enter();
-    tap->Action();
+    Resource* water = nullptr;
+    ResourceCache* tap = StartFilling(water);
     StepSeconds(0.3);
     GameManager::Instance->Pause(true);
     StepSeconds(2.0);
@@ -124,11 +130,8 @@ TEST_F(ResourceTest, AFillStepWaitsWhileTheGameIsPaused) {
 }
 
 TEST_F(ResourceTest, MovingEndsTheFillStepWithoutItsUnitAndTheStationIsOfferedAgainOnlyToAPlayerInside) {
-    Resource* water = MakeResource(4, 0);
-    water->SetActive();
-    ResourceCache* tap = MakeCache("Water");
-    Enter();
-    tap->Action();
+    Resource* water = nullptr;
+    ResourceCache* tap = StartFilling(water);
     StepSeconds(0.3);
     mover->Agent()->SetDestination({0, 0, -0.8f});  // walks, still inside the volume
     StepSeconds(0.3);
