@@ -11,6 +11,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/internal/UiFont.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -21,7 +22,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace engine::internal {
 
 namespace {
 
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 // World-space texts are set at this many font pixels per canvas unit, sharp enough up close.
 constexpr float kWorldTextDensity = 2.0f;
 
@@ -150,13 +149,7 @@ std::vector<glm::vec2> FilledOutline(const Image& image, float w, float h) {
 
 }  // namespace
 
-UiPainter::UiPainter() {
-    for (const char* file : kFontFiles) {
-        if (std::filesystem::exists(file)) {
-            _fontFile = file;
-            break;
-        }
-    }
+UiPainter::UiPainter() : _fontFile(UiFont::File()) {
     if (_fontFile.empty()) {
         Log::Warn("No TrueType font found: the UI is drawn without texts (install fonts-dejavu-core)");
     } else if (TTF_Init() != 0) {

@@ -114,6 +114,33 @@ TEST_F(UiPixelsTest, TextsAreSetWhereTheirRectanglesAre) {
     EXPECT_EQ(strays, 0);
 }
 
+TEST_F(UiPixelsTest, ALabelSizedToItsTextHoldsEveryLetterItDraws) {
+    Canvas* canvas = MakeCanvas();
+    // Left-aligned from x 660: the row fits itself to its label, as the HUD's one-line labels do.
+    RectTransform* row = MakeRect("Row", canvas, {0, 0}, {600, 80});
+    row->SetPivot({0.0f, 0.5f});
+    row->SetAnchoredPosition({-300, 0});
+    row->gameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* text = row->gameObject()->AddComponent<Text>();
+    text->SetFontSize(60);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    text->SetText("WIDE Mmm words");
+    Step();
+    const float right = 660.0f + row->rect().width;
+    _renderer->Render();
+    Texture frame;
+    _renderer->ReadFrame(frame);
+    int inkRight = -1;
+    for (int y = 500; y < 580; ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.GetPixel(x, y).r > 0.5f) inkRight = std::max(inkRight, x);
+        }
+    }
+    ASSERT_GT(inkRight, 660) << "the label is drawn";
+    EXPECT_LE(inkRight, static_cast<int>(right) + 3) << "no letter runs past the box the label was given";
+    EXPECT_GT(inkRight, static_cast<int>(right) - 12) << "and the box is no wider than its letters";
+}
+
 TEST_F(UiPixelsTest, APriceLaidOutBesideItsIconInATallButtonStaysOnOneLine) {
     // As the shops' Buy buttons are built: a row fitted to its content, 90 tall, holding an
     // icon and the amount; the row stretches the amount's box to its own height.
