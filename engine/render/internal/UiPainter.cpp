@@ -172,7 +172,8 @@ void UiPainter::Build(UiGeometry& screen, UiGeometry& world) {
     std::swap(_texts, _previousTexts);
     _texts.clear();
     for (Canvas* canvas : Canvas::RootsInDrawOrder()) {
-        PaintNode(canvas->gameObject(), canvas->isScreenSpace(), Clip{}, canvas->isScreenSpace() ? screen : world);
+        const bool screenSpace = canvas->rootCanvas()->isScreenSpace();
+        PaintNode(canvas->gameObject(), screenSpace, Clip{}, screenSpace ? screen : world);
     }
     // Texts not shown this frame are let go.
     _previousTexts.clear();
@@ -192,7 +193,12 @@ void UiPainter::PaintNode(const GameObject* node, bool screenSpace, Clip clip, U
     }
     if (auto* image = node->GetComponent<Image>(); image && image->isActiveAndEnabled() && rect) PaintImage(*image, alpha, clip, out);
     if (auto* text = node->GetComponent<Text>(); text && text->isActiveAndEnabled() && rect) PaintText(*text, alpha, screenSpace, clip, out);
-    for (Transform* child : node->transform()->Children()) PaintNode(child->gameObject(), screenSpace, clip, out);
+    for (Transform* child : node->transform()->Children()) {
+        // A nested canvas that sorts itself is drawn in its own turn.
+        if (auto* nested = child->gameObject()->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting())
+            continue;
+        PaintNode(child->gameObject(), screenSpace, clip, out);
+    }
 }
 
 void UiPainter::PaintImage(const Image& image, float alpha, const Clip& clip, UiGeometry& out) {

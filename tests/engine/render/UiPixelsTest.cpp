@@ -6,6 +6,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiTestWorld.h"
 
 #include <algorithm>
@@ -91,6 +92,24 @@ TEST_F(UiPixelsTest, GroupAlphaBlendsAndRectMasksClip) {
     EXPECT_TRUE(Near(At(560, 540), Color::Lerp(kNoCamera, Color::White(), 0.5f)));
     EXPECT_TRUE(Near(At(1360, 540), kRed));
     EXPECT_TRUE(Near(At(1360 + 80, 540), kNoCamera));  // inside the content, outside its mask
+}
+
+TEST_F(UiPixelsTest, ANestedCanvasThatOverridesSortingDrawsAndTakesHitsInItsOwnOrder) {
+    Canvas* hud = MakeCanvas("Hud", 5);
+    Image* fade = MakeImage("Fade", hud, {0, 0}, {400, 400});
+    fade->SetColor(kRed);
+    auto* nested = fade->gameObject()->AddComponent<Canvas>();
+    Canvas* timer = MakeCanvas("Timer", 10);
+    MakeImage("Bar", timer, {0, 0}, {200, 200})->SetColor(kBlue);
+    EXPECT_TRUE(Near(At(960, 540), kBlue)) << "a nested canvas is part of its parent, under the later canvas";
+    EXPECT_EQ(UiRaycaster::Raycast({960, 540}).gameObject->name(), "Bar");
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(15);
+    EXPECT_TRUE(Near(At(960, 540), kRed));
+    EXPECT_TRUE(Near(At(960 + 150, 540), kRed)) << "drawn once, where its rectangle is";
+    EXPECT_EQ(UiRaycaster::Raycast({960, 540}).gameObject->name(), "Fade");
+    hud->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    EXPECT_TRUE(Near(At(960, 540), kBlue)) << "the groups above it still fade it";
 }
 
 TEST_F(UiPixelsTest, TextsAreSetWhereTheirRectanglesAre) {
