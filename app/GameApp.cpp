@@ -200,6 +200,14 @@ void GameApp::RegisterUiCommands(HeadlessScript& script) {
         if (!outcome) return {nullptr, "drag: " + outcome.reason};
         return {task, ""};
     });
+    script.Register("drag-to", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        auto seconds = args.size() == 3 ? engine::Invariant::ParseFloat(args[2]) : std::nullopt;
+        if (!seconds || *seconds < 0.0f) return {nullptr, "drag-to needs PATH TARGET SECONDS"};
+        engine::UiDriver::Task task;
+        auto outcome = _driver.StartDragTo(args[0], args[1], *seconds, task);
+        if (!outcome) return {nullptr, "drag-to: " + outcome.reason};
+        return {task, ""};
+    });
     script.Register("dump-ui", [this](const std::vector<std::string>&) -> HeadlessScript::Result {
         std::fputs(_driver.DumpTree().c_str(), stdout);
         std::fflush(stdout);
