@@ -77,7 +77,8 @@ TEST_F(MinigameRunTest, WithAnIntroTheRunGoesTutorialIntroGameplayCompleteAndRep
     EXPECT_EQ(events, (std::vector<std::string>{"tutorial", "intro", "gameplay"})) << "the countdown ends the intro";
     StepSeconds(0.5);
     EXPECT_TRUE(Visible("MinigameGameplay"));
-    EXPECT_TRUE(Visible("ZoneHud")) << "the player's buttons come with the gameplay";
+    EXPECT_TRUE(Visible("PlayerControls")) << "the player's buttons come with the gameplay";
+    EXPECT_FALSE(Visible("ZoneHud")) << "the zone's own HUD stays down during a run";
 
     StepSeconds(10.0);
     EXPECT_EQ(events.back(), "complete") << "the 10 s timer ends the run";
