@@ -146,6 +146,52 @@ TEST_F(ScriptCommandsTest, AFailedCommandEndsTheRunWithACodeAndSaysWhy) {
     }
 }
 
+TEST_F(ScriptCommandsTest, AContentFolderOrAStartSceneWithoutItsFileIsRefusedNamingTheFile) {
+    const std::filesystem::path missing = data.Path() / "nowhere";
+    const std::filesystem::path broken = data.Path() / "broken";
+    std::filesystem::create_directories(broken / "scenes");
+    std::ofstream(broken / "build.json") << R"({"scenes": ["Gone"]})";
+    struct Case {
+        std::filesystem::path content;
+        std::string message;
+    };
+    const Case cases[] = {
+        {missing, "there is no " + (missing / "build.json").string()},
+        {broken, (broken / "build.json").string() + " lists the scene 'Gone', but there is no " +
+                     (broken / "scenes" / "Gone.json").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.string());
+        CommandLine line;
+        line.headless = true;
+        line.fast = true;
+        line.frames = 60;
+        line.contentRoot = c.content.string();
+        testing::internal::CaptureStderr();
+        const int code = GameApp(line).Run();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(said.find("prankels: " + c.message), std::string::npos) << said;
+    }
+}
+
+TEST_F(ScriptCommandsTest, AHeadlessRunWithoutAScriptSaysOnceWhatItCanBeGiven) {
+    CommandLine line;
+    line.headless = true;
+    line.fast = true;
+    line.frames = 3;
+    line.scene = "Console";
+    line.contentRoot = testsupport::FixtureContent("shell").string();
+    testing::internal::CaptureStderr();
+    const int code = GameApp(line).Run();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    const std::string hint = "prankels: running headless for 3 frames with no input: pass --script FILE";
+    ASSERT_NE(said.find(hint), std::string::npos) << said;
+    EXPECT_EQ(said.find(hint, said.find(hint) + 1), std::string::npos) << "once";
+    EXPECT_NE(said.find("for a window"), std::string::npos) << said;
+}
+
 TEST_F(ScriptCommandsTest, AScreenshotOfTheCurrentFrameIsDrawnOffscreenWithoutAWindow) {
     if (auto missing = testsupport::MissingGlDriver()) GTEST_SKIP() << "Cannot draw offscreen here: " << *missing;
     const std::filesystem::path shot = data.Path() / "zone.png";

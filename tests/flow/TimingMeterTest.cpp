@@ -89,7 +89,7 @@ TEST_F(TimingMeterTest, InARunTheScreenShowsOverTheGameplayAndTheActionButtonsTa
     EXPECT_TRUE(Visible("TimingMeter"));
     EXPECT_TRUE(Visible("MinigameGameplay")) << "the run's screen stays under the meter";
     EXPECT_TRUE(Visible("GameTimer"));
-    const std::string button = "UI MANAGER/Canvas/ZoneHud/Controls/Action";
+    const std::string button = "UI MANAGER/Canvas/PlayerControls/Controls/Action";
     Marker().SetValue(Meter().OkayRange().x + 0.02f);
     ASSERT_TRUE(driver.Press(button)) << "the meter covers no part of the action button";
     EXPECT_EQ(Text(std::string(kScreen) + "Hit"), "OKAY!");
@@ -97,7 +97,7 @@ TEST_F(TimingMeterTest, InARunTheScreenShowsOverTheGameplayAndTheActionButtonsTa
     EXPECT_EQ(seen, (std::vector<std::string>{"OKAY", "finish"}));
     EXPECT_FALSE(Visible("TimingMeter"));
     EXPECT_TRUE(Visible("MinigameGameplay"));
-    EXPECT_TRUE(Visible("ZoneHud"));
+    EXPECT_TRUE(Visible("PlayerControls"));
     ASSERT_TRUE(driver.Press(button));
     EXPECT_EQ(Manager().TotalScore(), 10) << "the run's own tap is on the button again";
 }
