@@ -10,7 +10,6 @@
 #include "flow/minigame/DrawIndex.h"
 #include "flow/minigame/TimingMeterController.h"
 #include "flow/scenes/SceneTransitionManager.h"
-#include "progression/rewards/RewardTargets.h"
 #include "world/npc/ThrowerAiController.h"
 
 #include <algorithm>
@@ -27,6 +26,8 @@ template <class List>
 bool HasNullEntry(const List& list) {
     return std::any_of(list.begin(), list.end(), [](const auto& ref) { return !ref; });
 }
+
+constexpr const char* kManagerName = "Balloon assault manager";
 
 template <class T>
 void EraseRef(std::vector<engine::Ref<T>>& list, const T* item) {
@@ -58,8 +59,8 @@ void BalloonTemplateProblems(const std::string& key, const std::string& name, st
 }  // namespace
 
 std::vector<std::string> BalloonAssaultMinigameManager::ContentProblems(const SceneInfo* scene) const {
-    std::vector<std::string> problems;
-    const std::string where = "Balloon assault manager '" + gameObject()->Path() + "'";
+    std::vector<std::string> problems = CommonContentProblems(scene, kManagerName);
+    const std::string where = std::string(kManagerName) + " '" + gameObject()->Path() + "'";
     auto report = [&](const std::string& what) { problems.push_back(where + ": " + what); };
     std::vector<std::string> lines;
     if (!IntroTimeline()) report("no intro timeline");
@@ -115,9 +116,6 @@ std::vector<std::string> BalloonAssaultMinigameManager::ContentProblems(const Sc
             lines.push_back(name + " has no tie-on meter (_meterHit needs a sweep time and an okay zone)");
     }
     for (std::string& line : lines) report(line);
-    const RewardTargets* targets = scene ? scene->RewardTargets() : nullptr;
-    if (scene && (!targets || targets->Targets().size() < 3))
-        report("the scene '" + scene->name() + "' has fewer than three reward targets");
     return problems;
 }
 

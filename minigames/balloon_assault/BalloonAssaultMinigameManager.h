@@ -50,9 +50,9 @@ public:
     bool Detected() const { return _detected; }
     bool PlayerPopped() const { return _popped; }
 
-    /// What the scene lacks for a run, one text each naming the object (the scene's reward
-    /// tiers too, when its description is given); empty when it is complete.
-    std::vector<std::string> ContentProblems(const SceneInfo* scene) const;
+    /// The run framework's lines, then what balloon assault itself needs, one text each naming
+    /// the object; empty when the scene is complete.
+    std::vector<std::string> ContentProblems(const SceneInfo* scene) const override;
 
     void PauseNPCs();
     void UnpauseNPCs();

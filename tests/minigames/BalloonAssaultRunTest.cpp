@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "minigames/balloon_assault/BalloonCart.h"
@@ -578,6 +579,8 @@ TEST_F(BalloonAssaultTest, ASecondVisitRunsAsTheFirst) {
 // --- the content check ---
 
 TEST_F(BalloonAssaultTest, TheShippedSceneIsComplete) {
+    EXPECT_EQ(game::MinigameContentCheck::Run<game::BalloonAssaultMinigameManager>(Engine().content(), "balloon assault"),
+              std::vector<std::string>{});
     Build();
     auto* scene = Asset<game::SceneInfo>("scenes/BalloonAssault");
     ASSERT_NE(scene, nullptr);
