@@ -106,7 +106,7 @@ TEST_F(TimingMeterTest, APressOfTheActionButtonInTheFirstTenthsIsNotTakenAndTheT
     PlayThroughIntro();
     Meter().Bind({2.0f, 30, 10});
     StepSeconds(0.1);
-    const std::string button = "UI MANAGER/Canvas/ZoneHud/Controls/Action";
+    const std::string button = "UI MANAGER/Canvas/PlayerControls/Controls/Action";
     ASSERT_TRUE(Visible("TimingMeter"));
     ASSERT_TRUE(driver.Press(button)) << "a finger can press it";
     StepSeconds(0.1);
