@@ -4,7 +4,11 @@
 #include "engine/physics/Collider.h"
 #include "flow/minigame/MinigameContentCheck.h"
 
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshPath.h"
+
 #include <glm/geometric.hpp>
+#include <glm/gtx/string_cast.hpp>
 
 #include <algorithm>
 
@@ -73,6 +77,18 @@ TEST_F(ZombiesTest, TheKeyScoresOpensTheDoorAndTheNextRoomScoresLocksTheOldDoorA
     EXPECT_EQ(Room(2).SpawnedSections().size(), 5u);
     EXPECT_EQ(Room(2).SpawnZombies().size(), 5u);
     EXPECT_GT(glm::distance(Where(Item(0)), Where(Room(1))), 0.0f);
+}
+
+TEST_F(ZombiesTest, AnOpenedDoorLetsThePlayerWalkThroughIntoTheNextRoom) {
+    OpenAndPlay();
+    StepOnto(Item(0));
+    StepToDoor(0);
+    ASSERT_TRUE(StepUntil([&] { return Room(0).Door()->IsOpen(); }, 120));
+    StepSeconds(0.5);
+    engine::NavMeshPath path;
+    EXPECT_TRUE(engine::NavMesh::CalculatePath(Where(ThePlayer()), Where(*Room(1).PlayerSpawn()), engine::NavMesh::kAllAreas, path));
+    ThePlayer().MoveTo(Room(1).PlayerSpawn(), true);
+    EXPECT_TRUE(StepUntil([&] { return Rooms().CurrentRoom == 1; }, 600)) << glm::to_string(Where(ThePlayer()));
 }
 
 TEST_F(ZombiesTest, TheLastRoomBuildsNothingAfterItKeepsItsDoorLockedAndWarnsOnce) {
