@@ -110,25 +110,30 @@ void GamePersistence::LoadGame() {
     GameServerDataController* server = GameServerDataController::Instance.Get();
     std::vector<std::shared_ptr<GameFlagData>> serverFlags;
     if (server) serverFlags = server->PlayerData().gameFlags.Items();
+    const bool serverWins = server && !server->PlayerData().playerId.empty() && !serverFlags.empty() &&
+                            ReadBool(Preferences::GetString(kLastConnectedKey));
     if (text.size() <= kReadAtOnceBytes) {
-        FinishLoad(ReadSave(text, serverFlags));
+        FinishLoad(ReadSave(text, serverFlags, serverWins));
         return;
     }
-    StartRoutine(ReadLargeSave(std::move(text), std::move(serverFlags)));
+    StartRoutine(ReadLargeSave(std::move(text), std::move(serverFlags), serverWins));
 }
 
-engine::Routine GamePersistence::ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags) {
+engine::Routine GamePersistence::ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags,
+                                               bool serverWins) {
     auto outcome = std::make_shared<ReadOutcome>();
     // The worker owns the text and the list it reads; the records' names are not changed by
     // anyone until the bind, which waits for it.
-    auto reading = engine::WorkerTask::Start(
-        [outcome, text = std::move(text), serverFlags = std::move(serverFlags)] { *outcome = ReadSave(text, serverFlags); });
+    auto reading = engine::WorkerTask::Start([outcome, text = std::move(text), serverFlags = std::move(serverFlags), serverWins] {
+        *outcome = ReadSave(text, serverFlags, serverWins);
+    });
     co_await reading;
     FinishLoad(std::move(*outcome));
 }
 
 GamePersistence::ReadOutcome GamePersistence::ReadSave(const std::string& text,
-                                                       const std::vector<std::shared_ptr<GameFlagData>>& serverFlags) {
+                                                       const std::vector<std::shared_ptr<GameFlagData>>& serverFlags,
+                                                       bool serverWins) {
     ReadOutcome outcome;
     if (!text.empty()) {
         auto json = nlohmann::json::parse(text, nullptr, false);
@@ -138,7 +143,11 @@ GamePersistence::ReadOutcome GamePersistence::ReadSave(const std::string& text,
             ctx.file = kGameDataKey;
             engine::ReadValue(json, *outcome.data, ctx, "");
             if (ctx.errors > 0) outcome.problem = "parts of it could not be read and were left at their defaults";
-            if (!serverFlags.empty()) outcome.missingFromServer = MissingFrom(serverFlags, outcome.data->GameFlagDatas.Items());
+            auto& local = outcome.data->GameFlagDatas;
+            if (!serverFlags.empty() && !local.empty()) outcome.missingFromServer = MissingFrom(serverFlags, local.Items());
+            // The server's list replaces the local one: only what it lacks is kept, and the rest
+            // is let go here (for a large save, on the worker) rather than in the frame.
+            if (serverWins) local = engine::SharedList<GameFlagData>();
             return outcome;
         }
         outcome.problem = json.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";

@@ -99,8 +99,10 @@ private:
     engine::Routine BindRoutine();
     /// Reads the save text and finds the local flag records the server's list lacks; touches
     /// nothing but its arguments, so a worker may run it.
-    static ReadOutcome ReadSave(const std::string& text, const std::vector<std::shared_ptr<GameFlagData>>& serverFlags);
-    engine::Routine ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags);
+    /// serverWins: the server's flag list is to replace the local one.
+    static ReadOutcome ReadSave(const std::string& text, const std::vector<std::shared_ptr<GameFlagData>>& serverFlags,
+                                bool serverWins);
+    engine::Routine ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags, bool serverWins);
     /// Keeps an unreadable text aside, merges with the server's copy and starts the bind.
     void FinishLoad(ReadOutcome outcome);
     void MergeFlags(PlayerData& server, const std::vector<std::shared_ptr<GameFlagData>>& missing);

@@ -44,6 +44,8 @@ namespace {
 
 /// Enough of an unexpected reply to tell what answered.
 constexpr size_t kReplyExcerptBytes = 200;
+/// Accounts of up to this many records are gone through in the frame that asks.
+constexpr size_t kScanAtOnceRecords = 10'000;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -345,6 +347,8 @@ engine::Routine GameServerDataController::PostToAccount() {
     }
     auto& queue = Post::Queue(*this);
     auto& account = Post::Account(*this);
+    // The bind that started this took its own pass over a large account; this one waits a frame.
+    if (account.size() > kScanAtOnceRecords) co_await Wait::Frame();
     // The account's first record of each queued name, found in one pass: the account may mirror
     // a save of hundreds of thousands of records.
     std::unordered_map<std::string_view, const typename Post::Stored*> known;
