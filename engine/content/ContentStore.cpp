@@ -460,6 +460,13 @@ bool ContentStore::HasPrefab(std::string_view key) const {
     return _prefabs.find(key) != _prefabs.end();
 }
 
+std::vector<std::string> ContentStore::AllPrefabKeys() const {
+    Index();
+    std::vector<std::string> keys;
+    for (const auto& [key, path] : _prefabs) keys.push_back(key);
+    return keys;
+}
+
 const nlohmann::json* ContentStore::PrefabDocument(std::string_view key, std::filesystem::path* file) const {
     Index();
     auto it = _prefabs.find(key);
