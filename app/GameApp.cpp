@@ -9,6 +9,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Random.h"
+#include "engine/platform/Preferences.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpModule.h"
@@ -105,6 +106,8 @@ int GameApp::Run() {
     _engine = std::make_unique<engine::Engine>(options);
     // A script plays out the same on every run: its minigames' draws come from one seed.
     if (_script) engine::Random::Seed(kScriptSeed);
+    // Read before the first frame: the store holds the whole save, which may run to megabytes.
+    engine::Preferences::Load();
     if (!Start()) return 2;
     bool windowed = !_commandLine.headless && HasDisplay() && !_script;
     if (!windowed && !_script) SayHowToPlayHeadless();
