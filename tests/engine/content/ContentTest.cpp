@@ -186,6 +186,27 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) 
     EXPECT_EQ(extra->_other.Get(), ProbeAt("Other"));
 }
 
+TEST_F(ContentTest, AnInstanceLeavesOutComponentsOfItsRootAndAddsItsOwnThatLinkFromThePlacingDocument) {
+    Engine().scenes().LoadSceneNow("Main");
+    std::vector<GameObject*> made = Engine().content().InstantiateDocument(nlohmann::json::array(
+        {{{"prefab", "Thing"}, {"name", "Swapped"}, {"removeComponents", {"Probe"}},
+          {"components", {{{"type", "Probe"}, {"_label", "own"}, {"_other", "Other:Probe"}}}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    std::vector<Probe*> probes = made[0]->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 1u) << "the prefab's own probe is gone before it woke";
+    EXPECT_EQ(probes[0]->_label, "own");
+    EXPECT_TRUE(probes[0]->awake);
+    EXPECT_EQ(probes[0]->_other.Get(), ProbeAt("Other"));
+    EXPECT_EQ(ProbeAt("Swapped/Inner")->_label, "inner") << "children keep theirs";
+
+    LogCapture capture;
+    made = Engine().content().InstantiateDocument(nlohmann::json::array({{{"prefab", "Thing"}, {"removeComponents", {"Rigidbody", 3}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '\"Rigidbody\"' to leave out"));
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '3' to leave out"));
+    EXPECT_EQ(made[0]->GetComponents<Probe>().size(), 1u);
+}
+
 TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {
     GameObject* go = Engine().content().Instantiate("Thing");
     ASSERT_NE(go, nullptr);
@@ -472,6 +493,58 @@ TEST_F(BasedContentTest, AFolderBuiltOnABaseTakesTheBasesContentWhereItHasNoneOf
     ASSERT_TRUE(Engine().scenes().LoadSceneNow("Own"));
     EXPECT_EQ(Engine().scenes().GetActiveScene()->GetRootGameObjects().at(0)->name(), "Mine");
     EXPECT_FALSE(capture.Contains("already used")) << "a shadowed key is no error";
+}
+
+/// A content folder of its own whose files hold values of the wrong kind and numbers too large.
+class MalformedContentTest : public testsupport::EngineTest {
+protected:
+    MalformedContentTest() : EngineTest(Engine::Options{TestFolder("malformed")}) {
+        root = Engine().content().Root();
+        std::filesystem::create_directories(root / "assets/notes");
+        std::filesystem::create_directories(root / "prefabs");
+        std::filesystem::create_directories(root / "scenes");
+        Write("assets/notes/Good.json", R"({"type": "Note", "_text": "fine"})");
+        Write("assets/notes/Huge.json", R"({"type": "Note", "_text": "x", "_value": 1e400})");
+        Write("assets/notes/KeyNumber.json", R"({"type": "Note", "key": 5})");
+        Write("assets/notes/NameList.json", R"({"type": "Note", "name": ["x"]})");
+        Write("assets/notes/TypeObject.json", R"({"type": {"is": "Note"}})");
+        Write("prefabs/Bad.json", R"({"name": 7, "components": [{"type": 3}, {"type": "Probe", "_count": 1e30}],)"
+                                  R"( "children": [{"prefab": 12}, {"name": "Kid"}]})");
+        Write("scenes/Main.json", R"({"objects": [{"name": "Root", "children": [{"prefab": "Bad"}, {"prefab": ["x"]}]}]})");
+        Write("scenes/Overflow.json", R"({"objects": [{"name": "R", "position": [0, -1e999, 0]}]})");
+        Write("build.json", R"({"scenes": ["Main", "Overflow"]})");
+    }
+    ~MalformedContentTest() override {
+        _engine.reset();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+    std::filesystem::path root;
+};
+
+TEST_F(MalformedContentTest, EachFaultIsAContentErrorNamingFileAndFieldAndTheRestLoads) {
+    LogCapture log;
+    EXPECT_GT(Engine().content().Validate(), 0);
+    const std::string notes = (root / "assets/notes").string();
+    const std::string bad = (root / "prefabs/Bad.json").string();
+    for (const std::string& error : {
+             notes + "/Huge.json: not valid JSON at '_value': [json.exception.out_of_range.406] number overflow parsing '1e400'",
+             notes + "/KeyNumber.json: key: expected a text, found a whole number; the asset is left out",
+             notes + "/NameList.json: name: expected a text, found a list; the asset is left out",
+             notes + "/TypeObject.json: type: expected a text, found an object; the asset is left out",
+             bad + ": GameObject: name: expected a text, found a whole number",
+             bad + ": GameObject: a component's \"type\" must be a text, not a whole number",
+             bad + ": GameObject: Probe._count: the number 1e+30 is out of range",
+             bad + ": GameObject/12: \"prefab\" must be a text naming a prefab, not a whole number; the instance is left out",
+             (root / "scenes/Main.json").string() + ": Root/[\"x\"]: \"prefab\" must be a text naming a prefab, not a list",
+             (root / "scenes/Overflow.json").string() + ": not valid JSON at 'objects[0].position[1]': ",
+         }) {
+        EXPECT_TRUE(log.Contains(error, spdlog::level::err)) << error;
+    }
+    EXPECT_EQ(Engine().content().LoadAsset<Note>("notes/Good")->_text, "fine");
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    GameObject* main = Engine().scenes().GetActiveScene()->GetRootGameObjects().at(0);
+    EXPECT_NE(main->transform()->Find("GameObject/Kid"), nullptr) << "the faulty prefab still builds what it can";
 }
 
 TEST_F(WritableContentTest, AMissingBaseIsNamed) {
