@@ -29,7 +29,9 @@ TEST_F(PinPoolTest, TheShippedSceneOpensItsTutorialAndPutsEverySwimmerOnItsOwnPa
         EXPECT_TRUE(StateOf(Swimmer(i)) == "MoveToWaypointState" || StateOf(Swimmer(i)) == "LookAtWaypointTargetState") << StateOf(Swimmer(i));
         ASSERT_NE(Swimmer(i).Path, nullptr);
         paths.push_back(Swimmer(i).Path);
-        EXPECT_NE(Swimmer(i).Character()->Outfit(), nullptr) << "dressed from its outfits";
+        const auto& outfits = Swimmer(i).Outfits();
+        game::CharacterDefinition* worn = Swimmer(i).Character()->GetCustomization()->CostumeOverrideDefinition();
+        EXPECT_TRUE(std::any_of(outfits.begin(), outfits.end(), [&](const auto& o) { return o.Get() == worn; })) << "dressed from its outfits";
     }
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end()) << "no two swimmers share a path";
