@@ -8,8 +8,8 @@
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/DrawIndex.h"
+#include "flow/minigame/IncompleteSceneRefusal.h"
 #include "flow/minigame/TimingMeterController.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "world/npc/ThrowerAiController.h"
 
 #include <algorithm>
@@ -120,13 +120,7 @@ std::vector<std::string> BalloonAssaultMinigameManager::ContentProblems(const Sc
 }
 
 void BalloonAssaultMinigameManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) engine::Log::Error(problem);
-        engine::Log::Error("Balloon assault '{}' is refused: its scene is not complete", gameObject()->name());
-        return;
-    }
+    if (RefusesIncompleteScene(*this, "Balloon assault")) return;
     MinigameManager::Start();
     if (Resource* resource = _resource.Get()) resource->SetActive();
     _availablePrankels.clear();

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
+#include "flow/minigame/IncompleteSceneRefusal.h"
 #include "flow/minigame/MinigameContentCheck.h"
-#include "flow/scenes/SceneTransitionManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -128,13 +128,7 @@ std::vector<std::string> ZombieMinigameManager::ContentProblems(const SceneInfo*
 }
 
 void ZombieMinigameManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) engine::Log::Error(problem);
-        engine::Log::Error("Zombies '{}' is refused: its scene is not complete", gameObject()->name());
-        return;
-    }
+    if (RefusesIncompleteScene(*this, "Zombies")) return;
     MinigameManager::Start();
     SpawnRooms();
     game::Player* player = Player();

@@ -2,13 +2,11 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
-#include "engine/util/Random.h"
 #include "flow/hud/PlayerControlsView.h"
 #include "flow/minigame/TimingMeterController.h"
+#include "ShippedMinigameFixture.h"
 #include "minigames/balloon_assault/BalloonAssaultMinigameManager.h"
-#include "support/MinigameSceneFixture.h"
 #include "support/SetFields.h"
-#include "world/interaction/InteractionManager.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -19,29 +17,11 @@
 
 namespace minigametest {
 
-/// The shipped balloon assault scene, loaded as a door would load it, with the game root and
-/// the UI root over it. The first Step starts everything (the run opens its tutorial).
-class BalloonAssaultTest : public testsupport::MinigameSceneTest {
+/// The shipped balloon assault scene (see ShippedMinigameTest).
+class BalloonAssaultTest : public ShippedMinigameTest {
 protected:
-    static inline const std::vector<std::string> kManagers = {
-        "SceneTransitionManager", "AnalyticsManager", "FlagManager", "QuestManager", "AudioManager",
-        "EpisodeManager", "InteractionManager", "VFXManager"};
+    BalloonAssaultTest() : ShippedMinigameTest("BalloonAssault", 31) {}
 
-    BalloonAssaultTest() : MinigameSceneTest(PRANKELS_CONTENT_DIR, kManagers) { engine::Random::Seed(31); }
-
-    /// Loads the scene and the roots; the manager's fields may be changed before the first Step.
-    void Build() { BuildScene("BalloonAssault"); }
-    void Open() {
-        Build();
-        Begin();
-    }
-    /// Presses "Play!" and lets the intro's countdown run into the gameplay.
-    void PlayThroughIntro() {
-        StepSeconds(0.5);
-        ASSERT_TRUE(driver.PressText("Play!"));
-        StepSeconds(4.7);
-        ASSERT_TRUE(Manager().InGameplay());
-    }
     /// Into the gameplay with the Prankels held off unless the test asks for them.
     void OpenAndPlay(float prankelRate = 1000.0f) {
         Build();
@@ -71,11 +51,6 @@ protected:
         const glm::vec3 back = Where(who) - who.transform()->forward() * 1.0f;
         Place(ThePlayer(), back, glm::degrees(std::atan2(who.transform()->forward().x, who.transform()->forward().z)));
         StepSeconds(0.05);
-    }
-    bool Offered(game::IInteraction* interaction) {
-        for (game::IInteraction* i : game::InteractionManager::Instance->Interactions())
-            if (i == interaction) return true;
-        return false;
     }
     /// The marker's value that lands in the zone asked for.
     float ZoneValue(game::PLACEMENT zone) {

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "ShippedMinigameFixture.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
-#include "engine/util/Random.h"
 #include "minigames/zombies/ZombieMinigameManager.h"
-#include "support/MinigameSceneFixture.h"
 #include "support/SetFields.h"
-#include "world/interaction/InteractionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +13,11 @@
 
 namespace minigametest {
 
-/// The shipped zombies scene, loaded as a door would load it, with the game root and the UI
-/// root over it; seeded, so every test lays the rooms out the same way.
-class ZombiesTest : public testsupport::MinigameSceneTest {
+/// The shipped zombies scene (see ShippedMinigameTest).
+class ZombiesTest : public ShippedMinigameTest {
 protected:
-    static inline const std::vector<std::string> kManagers = {
-        "SceneTransitionManager", "AnalyticsManager", "FlagManager", "QuestManager", "AudioManager",
-        "EpisodeManager", "InteractionManager", "VFXManager"};
+    ZombiesTest() : ShippedMinigameTest("Zombies", 31) {}
 
-    ZombiesTest() : MinigameSceneTest(PRANKELS_CONTENT_DIR, kManagers) { engine::Random::Seed(31); }
-
-    void Build() { BuildScene("Zombies"); }
-    void Open() {
-        Build();
-        Begin();
-    }
-    void PlayThroughIntro() {
-        StepSeconds(0.5);
-        ASSERT_TRUE(driver.PressText("Play!"));
-        StepSeconds(4.7);
-        ASSERT_TRUE(Manager().InGameplay());
-    }
     /// Into the gameplay with every zombie of the built rooms held at home (they chase only
     /// where a test lets them).
     void OpenAndPlay() {
@@ -82,11 +64,6 @@ protected:
         StepOnto(*Room(room + 1).PlayerSpawn());
         StepSeconds(0.2);
         CalmZombies();
-    }
-    bool Offered(game::IInteraction* interaction) {
-        for (game::IInteraction* i : game::InteractionManager::Instance->Interactions())
-            if (i == interaction) return true;
-        return false;
     }
 };
 
