@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>
@@ -50,6 +51,21 @@ public:
     static std::vector<std::string> Run(engine::ContentStore& content, const std::string& minigame, const Finder& managers);
     static std::vector<std::string> RunScene(engine::ContentStore& content, const std::string& scene, const std::string& minigame,
                                              const Finder& managers);
+
+    /// Whether the prefab (or a prefab it is made from) carries a component of that type; false
+    /// for a key that names no prefab.
+    static bool PrefabHolds(const std::string& key, const std::string& type);
+    /// The first T among the roots of the object's own scene, inactive ones too (the check
+    /// builds scenes without waking them).
+    template <class T>
+    static T* FindInScene(const engine::GameObject& near) {
+        engine::Scene* scene = near.scene();
+        if (!scene) return nullptr;
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
+            if (T* found = root->template GetComponentInChildren<T>(true)) return found;
+        }
+        return nullptr;
+    }
 
     /// Whether an authored list of links holds an entry that reads as none.
     template <class T>

@@ -228,6 +228,17 @@ std::vector<std::string> MinigameManager::CommonContentProblems(const SceneInfo*
     return problems;
 }
 
+bool MinigameManager::StartIfComplete(const std::string& minigame) {
+    std::vector<std::string> problems = ContentProblems(CurrentScene());
+    if (problems.empty()) {
+        MinigameManager::Start();
+        return true;
+    }
+    for (const std::string& problem : problems) engine::Log::Error(problem);
+    engine::Log::Error("{} '{}' is refused: its scene is not complete", minigame, gameObject()->name());
+    return false;
+}
+
 bool MinigameManager::HudInScene() const {
     engine::Scene* scene = gameObject()->scene();
     if (!scene) return false;

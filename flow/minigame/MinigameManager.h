@@ -129,6 +129,11 @@ public:
     virtual void ShowDiorama();
     virtual void HideDiorama();
 
+    /// The run's start (Init), unless the current scene lacks something a run needs: then
+    /// each lack is logged by name, then that `minigame` is refused, and no run starts.
+    /// Whether the run started.
+    bool StartIfComplete(const std::string& minigame);
+
     void Awake() override;
     void Start() override;
     void OnEnable() override;

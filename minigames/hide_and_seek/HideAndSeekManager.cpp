@@ -7,7 +7,6 @@
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/MinigameContentCheck.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/ui/UIManager.h"
 #include "world/markers/WaypointEntity.h"
 
@@ -46,16 +45,7 @@ std::vector<std::string> HideAndSeekManager::ContentProblems(const SceneInfo* sc
     return problems;
 }
 
-void HideAndSeekManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (problems.empty()) {
-        MinigameManager::Start();
-        return;
-    }
-    for (const std::string& problem : problems) engine::Log::Error(problem);
-    engine::Log::Error("Hide and seek '{}' is refused: its scene is not complete", gameObject()->name());
-}
+void HideAndSeekManager::Start() { StartIfComplete("Hide and seek"); }
 
 // --- events ---
 
