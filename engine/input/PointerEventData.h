@@ -2,11 +2,16 @@
 
 #include "engine/input/RaycastResult.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <glm/glm.hpp>
+
+#include <string_view>
 
 namespace engine {
 
 class GameObject;
+struct ReadContext;
 
 /// What a pointer handler is told: where the pointer is (screen pixels, origin lower-left),
 /// how far it moved since the last event, where it went down, and which objects the router
@@ -29,5 +34,9 @@ struct PointerEventData {
 
     void Use() { used = true; }
 };
+
+/// Pointer data written in content as a constant argument of an authored call (a test's or a
+/// tool's press): {"position": [x, y], "pointerId": n}, both optional.
+void ReadField(const nlohmann::json& j, PointerEventData& data, ReadContext& ctx, std::string_view field);
 
 }  // namespace engine

@@ -55,4 +55,20 @@ bool MinigameContentCheck::SceneComplete(const MinigameManager& manager, const s
     return false;
 }
 
+bool MinigameContentCheck::PrefabHolds(const std::string& key, const std::string& type) {
+    constexpr int kMaxBases = 8;
+    const nlohmann::json* document = engine::ContentStore::Instance().PrefabDocument(key);
+    for (int depth = 0; document && depth < kMaxBases; ++depth) {
+        if (auto components = document->find("components"); components != document->end() && components->is_array()) {
+            for (const auto& component : *components) {
+                if (component.is_object() && component.value("type", std::string()) == type) return true;
+            }
+        }
+        auto base = document->find("prefab");
+        document = base != document->end() && base->is_string() ? engine::ContentStore::Instance().PrefabDocument(base->get<std::string>())
+                                                                 : nullptr;
+    }
+    return false;
+}
+
 }  // namespace game

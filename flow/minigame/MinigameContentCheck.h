@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>
@@ -56,6 +57,21 @@ public:
     /// '<name>' is refused: its scene is not complete". A minigame that refuses an incomplete
     /// scene asks it in its Start.
     static bool SceneComplete(const MinigameManager& manager, const std::string& minigame);
+
+    /// Whether the prefab (or a prefab it is made from) carries a component of that type; false
+    /// for a key that names no prefab.
+    static bool PrefabHolds(const std::string& key, const std::string& type);
+    /// The first T among the roots of the object's own scene, inactive ones too (the check
+    /// builds scenes without waking them).
+    template <class T>
+    static T* FindInScene(const engine::GameObject& near) {
+        engine::Scene* scene = near.scene();
+        if (!scene) return nullptr;
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
+            if (T* found = root->template GetComponentInChildren<T>(true)) return found;
+        }
+        return nullptr;
+    }
 
     /// Whether an authored list of links holds an entry that reads as none.
     template <class T>

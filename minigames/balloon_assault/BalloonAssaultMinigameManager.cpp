@@ -8,7 +8,7 @@
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/DrawIndex.h"
-#include "flow/minigame/IncompleteSceneRefusal.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "flow/minigame/TimingMeterController.h"
 #include "world/npc/ThrowerAiController.h"
 
@@ -120,7 +120,7 @@ std::vector<std::string> BalloonAssaultMinigameManager::ContentProblems(const Sc
 }
 
 void BalloonAssaultMinigameManager::Start() {
-    if (RefusesIncompleteScene(*this, "Balloon assault")) return;
+    if (!MinigameContentCheck::SceneComplete(*this, "Balloon assault")) return;
     MinigameManager::Start();
     if (Resource* resource = _resource.Get()) resource->SetActive();
     _availablePrankels.clear();

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialization/Register.h"
-#include "flow/minigame/IncompleteSceneRefusal.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "flow/minigame/MinigameContentCheck.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ std::vector<std::string> ZombieMinigameManager::ContentProblems(const SceneInfo*
 }
 
 void ZombieMinigameManager::Start() {
-    if (RefusesIncompleteScene(*this, "Zombies")) return;
+    if (!MinigameContentCheck::SceneComplete(*this, "Zombies")) return;
     MinigameManager::Start();
     SpawnRooms();
     game::Player* player = Player();

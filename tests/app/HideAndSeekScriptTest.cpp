@@ -25,19 +25,15 @@ TEST_F(HideAndSeekScriptTest, AVisitFromTheCityDoorPlaysARunAndComesBackOutOfThe
     bool doorOffered = false;
     AtQuit([&] {
         inMinigameAtQuit = static_cast<bool>(game::MinigameManager::Instance);
-        game::PlayerControlsView* controls = game::PlayerControlsView::Instance.Get();
-        game::InteractionButton* action = controls ? controls->PrimaryButton() : nullptr;
-        auto* door = action ? dynamic_cast<game::SceneTransitionTrigger*>(action->CurrentInteraction()) : nullptr;
-        doorOffered = door && door->gameObject()->name() == "HideAndSeekDoor" && action->IsInteractable();
+        doorOffered = DoorOffered("HideAndSeekDoor");
     });
     testing::internal::CaptureStdout();
     const int code = Launch("CityZone", "hide_and_seek_run.txt");
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << out;
-    // The results as dump-ui printed them: FinalScore "N".
-    const size_t at = out.find("FinalScore \"");
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::string finalScore = out.substr(at + 12, out.find('"', at + 12) - (at + 12));
+    const std::string finalScore = PrintedFinalScore(out);
+    ASSERT_FALSE(finalScore.empty()) << out;
+    const size_t at = out.find("FinalScore");
     EXPECT_FALSE(inMinigameAtQuit) << "Done leads back to the city";
     // Back at the door's Exit, outside its volume: the door is not offered there, so neither
     // is its panel up; walking in brings both.

@@ -14,6 +14,9 @@
 #include "engine/services/EventLog.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/util/Random.h"
+#include "flow/hud/InteractionButton.h"
+#include "flow/hud/PlayerControlsView.h"
+#include "flow/scenes/SceneTransitionTrigger.h"
 #include "progression/customization/CharacterCustomization.h"
 #include "progression/customization/CustomizationItem.h"
 #include "support/EngineFixture.h"
@@ -160,6 +163,20 @@ protected:
             if (params.value("section", "") == section && params.value("interaction", "") == "mini game " + action) ++found;
         }
         return found;
+
+    /// The results' score as dump-ui printed it (FinalScore "N"), or empty when it printed none.
+    static std::string PrintedFinalScore(const std::string& out) {
+        const size_t at = out.find("FinalScore \"");
+        if (at == std::string::npos) return {};
+        return out.substr(at + 12, out.find('"', at + 12) - (at + 12));
+    }
+
+    /// Whether the action button offers the door of that name now (for a look at quit).
+    static bool DoorOffered(const std::string& door) {
+        game::PlayerControlsView* controls = game::PlayerControlsView::Instance.Get();
+        game::InteractionButton* action = controls ? controls->PrimaryButton() : nullptr;
+        auto* offered = action ? dynamic_cast<game::SceneTransitionTrigger*>(action->CurrentInteraction()) : nullptr;
+        return offered && offered->gameObject()->name() == door && action->IsInteractable();
     }
 
     /// The save record as the last launch left it on disk.

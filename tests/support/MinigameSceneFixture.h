@@ -4,14 +4,20 @@
 #include "core/flags/FlagManager.h"
 #include "core/flags/IntGameFlag.h"
 #include "engine/content/ContentStore.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiDriver.h"
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
+#include "flow/minigame/MinigameManager.h"
 #include "flow/ui/ViewConfig.h"
+#include "world/character/Character.h"
 #include "support/GameRoot.h"
 #include "support/GameStateFixture.h"
 #include "support/ServiceDoubles.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -56,6 +62,37 @@ protected:
     bool Visible(const std::string& config) {
         game::UIView* view = game::UIManager::RegisteredView(Asset<game::ViewConfig>("views/" + config));
         return view && view->IsVisible();
+    }
+
+    /// Presses the tutorial's "Play!" and lets the intro's countdown run into the gameplay.
+    void PlayThroughIntro() {
+        StepSeconds(0.5);
+        ASSERT_TRUE(driver.PressText("Play!"));
+        StepSeconds(4.7);
+        ASSERT_NE(game::MinigameManager::Instance.Get(), nullptr);
+        ASSERT_TRUE(game::MinigameManager::Instance->InGameplay());
+    }
+    /// Ends the gameplay as the clock would, and lets the run complete.
+    void FinishRun() {
+        game::MinigameManager::Instance->Gameover = true;
+        Step(2);
+    }
+    /// Puts a person at a place at once, facing along +z turned by `yaw` degrees.
+    static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {
+        who.GetMovement()->Teleport(at, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+    }
+    static glm::vec3 Where(const engine::Component& c) { return c.transform()->position(); }
+    /// The object at a path from the played scene's roots ("Spots/Floor 1"), or null.
+    engine::GameObject* SceneObject(const std::string& path) {
+        const size_t slash = path.find('/');
+        const std::string root = path.substr(0, slash);
+        for (engine::GameObject* object : Engine().scenes().GetActiveScene()->GetRootGameObjects()) {
+            if (object->name() != root) continue;
+            if (slash == std::string::npos) return object;
+            engine::Transform* found = object->transform()->Find(path.substr(slash + 1));
+            return found ? found->gameObject() : nullptr;
+        }
+        return nullptr;
     }
 
 private:

@@ -187,6 +187,20 @@ TEST_F(MovementTest, TheSecondaryStyleBurnsEnergyOnGameTimeAndIsRefusedUntilFull
     EXPECT_EQ(mover->CurrentMovement(), Style("Dash"));
 }
 
+TEST_F(MovementTest, TheSecondaryStyleTellsItsListenersWhenItTakesOverAndOnlyThen) {
+    int started = 0;
+    mover->SecondaryMovementStarted.AddListener([&] { ++started; });
+    mover->UseSecondaryMovement(true);
+    mover->UseSecondaryMovement(true);
+    EXPECT_EQ(started, 1) << "once per start, not per call";
+    while (!mover->Cooldown()) Step();
+    mover->UseSecondaryMovement(true);
+    EXPECT_EQ(started, 1) << "a refused start is no start";
+    while (mover->Cooldown()) Step();
+    mover->UseSecondaryMovement(true);
+    EXPECT_EQ(started, 2);
+}
+
 TEST_F(MovementTest, PausingStopsAgentAndAnimatorAndUnpausingOffTheMeshLeavesThemStopped) {
     mover->UseSecondaryMovement(true);
     GameManager::OnPaused.Raise(true);

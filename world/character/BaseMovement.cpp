@@ -96,7 +96,9 @@ void BaseMovement::UseSecondaryMovement(bool useSecondary) {
     // An energy-burning secondary style runs until the energy is spent.
     if (config && config->UseEnergy() && UsingSecondaryMovement()) return;
     if (Cooldown()) return;
+    const bool wasSecondary = UsingSecondaryMovement();
     JoystickMovement::UseSecondaryMovement(useSecondary);
+    if (useSecondary && !wasSecondary && UsingSecondaryMovement()) SecondaryMovementStarted.Invoke();
 }
 
 void BaseMovement::SetBlockTarget(engine::Transform* target) {

@@ -2,6 +2,7 @@
 
 #include "engine/animation/CharacterDriver.h"
 #include "engine/core/Ref.h"
+#include "engine/events/AuthoredEvent.h"
 #include "engine/events/Event.h"
 #include "engine/routines/Routine.h"
 #include "world/character/JoystickMovement.h"
@@ -20,6 +21,9 @@ public:
     static constexpr float kTurnBackSlowdown = 0.1f;
 
     engine::Event<bool> Transitioning;
+    /// Raised when the secondary style (the dash) takes over from the base one; a minigame
+    /// binds it to notice the player running.
+    engine::AuthoredEvent<> SecondaryMovementStarted;
 
     void ProcessStart() override;
     void ProcessMove(const glm::vec3& targetPosition) override;
@@ -46,6 +50,7 @@ public:
     void Fields(F& f) {
         JoystickMovement::Fields(f);
         f("_maxTurnRate", _maxTurnRate);
+        f("SecondaryMovementStarted", SecondaryMovementStarted);
     }
     template <class M>
     static void Methods(M& m) {

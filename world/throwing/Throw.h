@@ -58,6 +58,12 @@ public:
         f("_trajectory", _trajectory);
         f("_throwSFX", _throwSFX);
     }
+    template <class M>
+    static void Methods(M& m) {
+        Component::Methods(m);
+        m("Aim", &Throw::Aim);
+        m("Release", &Throw::Release);
+    }
 
 private:
     void FindPreviewHolder();

@@ -412,6 +412,19 @@ TEST_F(ContentTest, ADocumentBuildsLikeASceneLinksAcrossItsRootsAndWakesThemAfte
     EXPECT_EQ(roots[2]->GetComponent<Probe>()->_label, "placed");
 }
 
+TEST_F(ContentTest, ComponentsAPlacingDocumentAddsToAPrefabInstanceComeAfterItsOwnAndLinkFromTheDocument) {
+    auto roots = Engine().content().InstantiateDocument(nlohmann::json::array(
+        {{{"name", "B"}, {"components", {{{"type", "Probe"}, {"_label", "b"}}}}},
+         {{"prefab", "Thing"}, {"components", {{{"type", "Probe"}, {"_label", "added"}, {"_other", "B:Probe"}}}}}}));
+    ASSERT_EQ(roots.size(), 2u);
+    std::vector<Probe*> probes = roots[1]->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->_label, "thing");
+    EXPECT_EQ(probes[1]->_label, "added");
+    EXPECT_EQ(probes[1]->_other.Get(), roots[0]->GetComponent<Probe>());
+    EXPECT_TRUE(probes[1]->awake);
+}
+
 }  // namespace
 }  // namespace contenttest
 

@@ -31,6 +31,7 @@ public:
     Pathpoint* StartPointOverride() const { return _startPathpointOverride.Get(); }
     game::BaseMovement* BaseMovement() const { return _baseMovement.Get(); }
     bool TeleportToStartOnFinish() const { return _teleportToStartOnFinish; }
+    bool InitOnStart() const { return _initOnStart; }
     qvtools::statemachine::StateMachine* StateMachine() const { return _stateMachine.get(); }
 
     int CurrentWaypointIndex = 0;

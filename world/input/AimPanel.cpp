@@ -1,0 +1,9 @@
+#include "world/input/AimPanel.h"
+
+#include "engine/serialization/Register.h"
+
+namespace game {
+
+ENGINE_COMPONENT(AimPanel);
+
+}  // namespace game
