@@ -24,6 +24,8 @@ void InTheBagPrankel::Init() {
     _stateMachine->SetState(_lookAtPlayer.get());
 }
 
+bool InTheBagPrankel::Laughing() const { return _stateMachine && _laughState && _stateMachine->CurrentState() == _laughState.get(); }
+
 void InTheBagPrankel::OnEnable() {
     _finishedPlacing = InTheBagClubController::FinishedPlacing.Subscribe(this, [this] { HandleLaugh(); });
 }

@@ -17,6 +17,8 @@ public:
     static constexpr float kLaughHold = 1.0f;
 
     void Init() override;
+    /// In its laugh (until its hold is over).
+    bool Laughing() const;
     /// Laughs at a random moment within the next 1.5 s.
     void HandleLaugh();
 

@@ -50,13 +50,13 @@ protected:
     static std::string ClubPath(int index) { return std::string(kOverlay) + "/Club " + std::to_string(index); }
     static glm::vec3 Where(const engine::Component& c) { return c.transform()->position(); }
 
-    /// Stands the player in the bag's reach, right behind its shopper.
+    /// Stands the player in the bag's reach, right behind its shopper, for a physics step.
     void StandBehind(int shopper) {
         game::InTheBagShopper& s = Shopper(shopper);
         glm::vec3 behind = s.transform()->TransformPoint({0, 0, -1.3f});
         behind.y = 0;
         Place(ThePlayer(), behind);
-        Step();
+        Step(2);
     }
     /// Opens the overlay on a shopper's bag with the action button, and lets its screen show.
     bool OpenBag(int shopper) {
