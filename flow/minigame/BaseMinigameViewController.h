@@ -54,6 +54,8 @@ public:
     void IntroComplete();
 
     void Bind();
+    /// The gameplay screen (score, streak, pause button).
+    UIViewAnimated* GameplayView() const { return _gameplay.Get(); }
     /// Replaces the button's run-time listeners with the one action.
     void BindButton(engine::Button* button, std::function<void()> action);
     void ResetCompleteValues();

@@ -45,6 +45,7 @@ void ScoreElement::Bind(ScoreType type, int score, engine::Transform* follow, St
     _streakType = streakType;
     _score = score;
     _transform = follow;
+    _followOnScreen = follow && OnScreen(*follow);
     AddScore(score);
     Follow();
 }
@@ -103,11 +104,19 @@ void ScoreElement::Finish() {
 
 void ScoreElement::LateUpdate() { Follow(); }
 
+bool ScoreElement::OnScreen(const engine::Transform& followed) {
+    // A score over a screen overlay's piece: its position is already a screen point.
+    auto* rect = followed.gameObject()->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    return canvas && canvas->isScreenSpace();
+}
+
 void ScoreElement::Follow() {
     engine::Transform* followed = _transform.Get();
     engine::RectTransform* rect = _rectTransform.Get();
     if (!followed || !rect) return;
-    glm::vec3 p = CanvasPositioningExtensions::WorldToCanvasPosition(_canvas.Get(), followed->position());
+    glm::vec3 p = _followOnScreen ? CanvasPositioningExtensions::ScreenToCanvasPosition(_canvas.Get(), followed->position())
+                                      : CanvasPositioningExtensions::WorldToCanvasPosition(_canvas.Get(), followed->position());
     engine::Text* label = _scoreLabel.Get();
     const float margin = 2.0f * (label && label->rectTransform() ? label->rectTransform()->rect().width : 0.0f);
     if (engine::RectTransform* parent = _parentTransform.Get()) {

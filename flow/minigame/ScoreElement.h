@@ -50,6 +50,8 @@ public:
 
 private:
     void Follow();
+    /// Whether the followed object is a piece of a screen-space canvas.
+    static bool OnScreen(const engine::Transform& followed);
     void FadeOut();
     void Finish();
 
@@ -65,6 +67,7 @@ private:
     std::string _streakLostIcon;
     StreakType _streakType = StreakType::None;
     engine::Ref<engine::Transform> _transform;
+    bool _followOnScreen = false;
     engine::Color _initialColor = engine::Color::White();
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::RectTransform> _parentTransform;

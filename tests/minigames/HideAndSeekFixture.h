@@ -36,13 +36,6 @@ protected:
         Build();
         Begin();
     }
-    /// Presses "Play!" and lets the intro's countdown run into the gameplay.
-    void PlayThroughIntro() {
-        StepSeconds(0.5);
-        ASSERT_TRUE(driver.PressText("Play!"));
-        StepSeconds(4.7);
-        ASSERT_TRUE(Manager().InGameplay());
-    }
     /// Open, with calls held off for the test unless it asks for them.
     void OpenAndPlay(float callDelay = 1000.0f) {
         Build();
@@ -60,11 +53,7 @@ protected:
     game::HidingSpot& Spot(int index) { return *Manager().RespawnHidingSpots().at(index).Get(); }
     game::ScorePickup& Pickup(int index) { return *Manager().Pickups().at(index).Get(); }
 
-    /// Puts a person at a place, facing along +z turned by `yaw` degrees.
-    static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {
-        glm::quat facing = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
-        who.GetMovement()->Teleport(at, facing);
-    }
+    using MinigameSceneTest::Place;
     static void Place(game::HideAndSeekNpcController& guard, const glm::vec3& at, float yawDegrees = 0.0f) {
         Place(*guard.Character(), at, yawDegrees);
     }
@@ -92,13 +81,6 @@ protected:
         input->PointerUp(stick->Centre(), kStickFinger);
         Step();
         return arrived;
-    }
-    /// Taps the action button (whatever it offers now).
-    bool TapAction() {
-        game::PlayerControlsView* view = game::PlayerControlsView::Instance.Get();
-        auto* button = view ? view->PrimaryButton() : nullptr;
-        if (!button) return false;
-        return static_cast<bool>(driver.Press(button->gameObject()->Path()));
     }
 };
 

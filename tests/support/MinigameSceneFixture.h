@@ -7,6 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiDriver.h"
+#include "flow/hud/InteractionButton.h"
+#include "flow/hud/PlayerControlsView.h"
+#include "flow/minigame/MinigameManager.h"
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
 #include "flow/minigame/MinigameManager.h"
@@ -15,6 +18,10 @@
 #include "support/GameRoot.h"
 #include "support/GameStateFixture.h"
 #include "support/ServiceDoubles.h"
+#include "world/character/Character.h"
+#include "world/character/Movement.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -53,6 +60,15 @@ protected:
         Step();
     }
 
+    /// Presses "Play!" and lets the intro's countdown run into the gameplay.
+    void PlayThroughIntro() {
+        StepSeconds(0.5);
+        ASSERT_TRUE(driver.PressText("Play!"));
+        StepSeconds(4.7);
+        game::MinigameManager* run = game::MinigameManager::Instance.Get();
+        ASSERT_TRUE(run && run->InGameplay());
+    }
+
     template <class T>
     T* Asset(const std::string& key) {
         return Engine().content().LoadAsset<T>(key);
@@ -62,6 +78,18 @@ protected:
     bool Visible(const std::string& config) {
         game::UIView* view = game::UIManager::RegisteredView(Asset<game::ViewConfig>("views/" + config));
         return view && view->IsVisible();
+    }
+    /// Taps the action button (whatever it offers now).
+    bool TapAction() {
+        game::PlayerControlsView* view = game::PlayerControlsView::Instance.Get();
+        auto* button = view ? view->PrimaryButton() : nullptr;
+        if (!button) return false;
+        return static_cast<bool>(driver.Press(button->gameObject()->Path()));
+    }
+    /// Puts a person at a place, facing along +z turned by `yaw` degrees.
+    static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {
+        glm::quat facing = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+        who.GetMovement()->Teleport(at, facing);
     }
 
     /// Presses the tutorial's "Play!" and lets the intro's countdown run into the gameplay.
