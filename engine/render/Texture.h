@@ -4,6 +4,7 @@
 #include "engine/core/Color.h"
 #include "engine/serialization/EnumNames.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,12 @@ public:
     std::span<const uint8_t> pixels() const { return _pixels; }
     /// Replaces every pixel; refused (logged) when the byte count does not match the size.
     bool SetPixels(std::span<const uint8_t> rgba);
+    /// The pixels to write in place, for a batch of writes (a brush stroke) that should cost one
+    /// version bump rather than one a pixel: call MarkChanged when the batch is done.
+    std::span<uint8_t> writablePixels() { return _pixels; }
+    void MarkChanged() { ++_version; }
+    /// A colour's four bytes as the texture stores them.
+    static std::array<uint8_t, 4> Encode(const Color& color);
 
     FilterMode filterMode() const { return _filterMode; }
     void SetFilterMode(FilterMode mode);
