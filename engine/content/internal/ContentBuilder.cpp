@@ -188,6 +188,13 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
             for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(*root, o.key(), o.value(), ctx);
         }
     }
+    // Components the placing document adds to the instance's root (a minigame's own controller
+    // on a shared body), after the prefab's own; their links also read from the placing document.
+    if (auto it = node.find("components"); it != node.end()) {
+        ctx.errors = 0;
+        AddComponents(*root, *it, ctx);
+        _errors += ctx.errors;
+    }
     // Children the placing document adds under the instance (a minigame's gear on the player);
     // their links read from the placing document, not from inside the prefab.
     if (auto it = node.find("children"); it != node.end()) {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/events/AuthoredEvent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
@@ -184,6 +185,10 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) 
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->_count, 3);
     EXPECT_EQ(extra->_other.Get(), ProbeAt("Other"));
+    // So does a component it adds to the instance's root, after the prefab's own.
+    auto* added = placed->gameObject()->GetComponent<BoxCollider>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->size(), glm::vec3(1, 2, 3));
 }
 
 TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {
