@@ -72,13 +72,17 @@ void PaintManager::paint(Paintable& paintable, const glm::vec3& pos, float radiu
     const int size = surface.size();
     std::span<const uint8_t> before = support->pixels();
     std::span<uint8_t> after = mask->writablePixels();
-    TexelRect touched;
-    surface.ForEachTexelWithin(pos, radius, [&](uint32_t texel, float distance) {
-        const float amount = Falloff(distance / radius, hardness) * std::clamp(strength, 0.0f, 1.0f);
-        if (amount <= 0.0f) return;
+    const float opacity = std::clamp(strength, 0.0f, 1.0f);
+    const float hard = std::clamp(hardness, 0.0f, 1.0f) * radius;
+    const float hard2 = hard * hard;
+    const TexelRect touched = surface.ForEachTexelWithin(pos, radius, [&](uint32_t texel, float distance2) {
         const size_t at = static_cast<size_t>(texel) * 4;
-        for (size_t channel = 0; channel < 4; ++channel) after[at + channel] = Blend(before[at + channel], target[channel], amount);
-        touched.Include(static_cast<int>(texel) % size, static_cast<int>(texel) / size);
+        const float amount = distance2 <= hard2 ? opacity : Falloff(std::sqrt(distance2) / radius, hardness) * opacity;
+        if (amount >= 1.0f) {
+            std::memcpy(&after[at], target.data(), 4);
+        } else if (amount > 0.0f) {
+            for (size_t channel = 0; channel < 4; ++channel) after[at + channel] = Blend(before[at + channel], target[channel], amount);
+        }
     });
     if (touched.empty()) return;
     CopyRows(mask->pixels(), support->writablePixels(), size, touched);

@@ -32,11 +32,24 @@ void TexelRect::Include(int x, int y) {
     yMax = std::max(yMax, y);
 }
 
+void TexelRect::Include(const TexelRect& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    xMin = std::min(xMin, other.xMin);
+    xMax = std::max(xMax, other.xMax);
+    yMin = std::min(yMin, other.yMin);
+    yMax = std::max(yMax, other.yMax);
+}
+
 void PaintableSurface::Clear() {
     _size = 0;
     _island.clear();
     _entries.clear();
     _cellStart.clear();
+    _cellRects.clear();
     _cells = glm::ivec3(0);
     _reach = 0;
     _border.clear();
@@ -132,8 +145,12 @@ void PaintableSurface::BuildGrid(const std::vector<glm::vec3>& points) {
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     std::vector<uint32_t> fill(_cellStart.begin(), _cellStart.end() - 1);
     _entries.resize(covered);
+    _cellRects.assign(cellCount, TexelRect{});
     for (size_t texel = 0; texel < _island.size(); ++texel) {
-        if (_island[texel]) _entries[fill[cellOf(points[texel])]++] = {points[texel], static_cast<uint32_t>(texel)};
+        if (!_island[texel]) continue;
+        const size_t cell = cellOf(points[texel]);
+        _entries[fill[cell]++] = {points[texel], static_cast<uint32_t>(texel)};
+        _cellRects[cell].Include(static_cast<int>(texel % static_cast<size_t>(_size)), static_cast<int>(texel / static_cast<size_t>(_size)));
     }
 }
 

@@ -22,6 +22,7 @@ struct TexelRect {
 
     bool empty() const { return xMax < xMin || yMax < yMin; }
     void Include(int x, int y);
+    void Include(const TexelRect& other);
 };
 
 /// What lies behind a paintable's mask: the texels its mesh covers (sub-mesh 0 rasterised by
@@ -47,10 +48,10 @@ public:
 
     /// Opaque white where the mesh covers the map, clear elsewhere.
     void WriteIslands(engine::Texture& islands) const;
-    /// Calls visit(texel index, distance) for every covered texel whose point lies within the
-    /// radius of the centre.
+    /// Calls visit(texel index, squared distance) for every covered texel whose point lies
+    /// within the radius of the centre; answers a rectangle that holds every texel visited.
     template <class Visit>
-    void ForEachTexelWithin(const glm::vec3& centre, float radius, Visit&& visit) const;
+    TexelRect ForEachTexelWithin(const glm::vec3& centre, float radius, Visit&& visit) const;
     /// Copies the mask into the widened mask over the rectangle and the border it reaches.
     void Widen(std::span<const uint8_t> mask, std::span<uint8_t> widened, const TexelRect& rect) const;
 
@@ -74,6 +75,8 @@ private:
     std::vector<uint8_t> _island;
     std::vector<Entry> _entries;
     std::vector<uint32_t> _cellStart;
+    /// The texels of each cell lie in this rectangle of the map.
+    std::vector<TexelRect> _cellRects;
     glm::vec3 _gridMin{0.0f};
     glm::ivec3 _cells{0};
     float _cellSize = 1.0f;
@@ -83,31 +86,38 @@ private:
 };
 
 template <class Visit>
-void PaintableSurface::ForEachTexelWithin(const glm::vec3& centre, float radius, Visit&& visit) const {
-    if (_entries.empty() || !(radius > 0.0f)) return;
+TexelRect PaintableSurface::ForEachTexelWithin(const glm::vec3& centre, float radius, Visit&& visit) const {
+    TexelRect touched;
+    if (_entries.empty() || !(radius > 0.0f)) return touched;
     glm::ivec3 lo, hi;
     for (int axis = 0; axis < 3; ++axis) {
         lo[axis] = CellCoordinate(centre[axis] - radius, axis);
         hi[axis] = CellCoordinate(centre[axis] + radius, axis);
-        if (hi[axis] < 0 || lo[axis] >= _cells[axis]) return;
+        if (hi[axis] < 0 || lo[axis] >= _cells[axis]) return touched;
         lo[axis] = glm::max(lo[axis], 0);
         hi[axis] = glm::min(hi[axis], _cells[axis] - 1);
     }
     const float radius2 = radius * radius;
     for (int z = lo.z; z <= hi.z; ++z) {
         for (int y = lo.y; y <= hi.y; ++y) {
-            // A run of cells along x is one run of entries.
             const size_t row = (static_cast<size_t>(z) * _cells.y + y) * _cells.x;
-            const uint32_t first = _cellStart[row + lo.x];
-            const uint32_t last = _cellStart[row + hi.x + 1];
-            for (uint32_t i = first; i < last; ++i) {
-                const Entry& entry = _entries[i];
-                const glm::vec3 d = entry.point - centre;
-                const float distance2 = glm::dot(d, d);
-                if (distance2 <= radius2) visit(entry.texel, std::sqrt(distance2));
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const size_t cell = row + static_cast<size_t>(x);
+                bool hit = false;
+                for (uint32_t i = _cellStart[cell], last = _cellStart[cell + 1]; i < last; ++i) {
+                    const Entry& entry = _entries[i];
+                    const glm::vec3 d = entry.point - centre;
+                    const float distance2 = d.x * d.x + d.y * d.y + d.z * d.z;
+                    if (distance2 > radius2) continue;
+                    visit(entry.texel, distance2);
+                    hit = true;
+                }
+                // The cell's whole rectangle: a little more to copy, far less to track.
+                if (hit) touched.Include(_cellRects[cell]);
             }
         }
     }
+    return touched;
 }
 
 }  // namespace game

@@ -427,10 +427,14 @@ TEST_F(MowerTest, ALawnWithoutTextureCoordinatesOrADescriptionWithoutThreeTiersI
     bare.SetVertices(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
     bare.SetTriangles(std::vector<int>{0, 1, 2});
     Lawn().gameObject()->GetComponent<engine::MeshFilter>()->SetMesh(&bare);
+    // A manager the scene does not carry would be made bare on demand: the scene must have its own.
+    engine::GameObject* painter = game::PaintManager::instance()->gameObject();
+    Engine().scenes().MoveGameObjectToScene(painter, Engine().scenes().CreateScene("Aside"));
     std::vector<std::string> problems = Manager().ContentProblems(scene);
-    ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("no mesh with texture coordinates"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("fewer than three reward targets"), std::string::npos) << problems[1];
+    ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("the scene has no PaintManager"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("no mesh with texture coordinates"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("fewer than three reward targets"), std::string::npos) << problems[2];
     Lawn().gameObject()->GetComponent<engine::MeshFilter>()->SetMesh(nullptr);
 }
 
