@@ -1,6 +1,7 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/flags/Currency.h"
+#include "core/flags/GameFlag.h"
 #include "core/save/UniqueKeyCheck.h"
 #include "progression/customization/CharacterDefinition.h"
 #include "progression/customization/CustomizationContentCheck.h"
@@ -77,7 +78,9 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 46u);
+    // Every flag of the shipped content, whichever minigames bring them.
+    EXPECT_EQ(saved.GameFlagDatas.size(), Engine().content().LoadAssetsWithLabel<GameFlag>("default").size());
+    EXPECT_GE(saved.GameFlagDatas.size(), 46u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {
