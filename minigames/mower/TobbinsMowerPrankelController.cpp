@@ -81,7 +81,9 @@ void TobbinsMowerPrankelController::CheckPowerUp(int streak) {
 
 void TobbinsMowerPrankelController::SetPosition(const std::vector<CharacterPosition>& positions) {
     for (const CharacterPosition& position : positions) {
-        if (position.Character.Get() && position.Character.Get() == Character()) _targetTransform = position.Transform;
+        if (!position.Character.Get() || position.Character.Get() != Character()) continue;
+        _targetTransform = position.Transform;
+        return;
     }
 }
 

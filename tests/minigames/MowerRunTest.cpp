@@ -329,6 +329,17 @@ TEST_F(MowerTest, TheAchievementsFollowPowerUpsScoreAndObstacleHits) {
 
 // --- the Prankels ---
 
+TEST_F(MowerTest, ThePrankelsGoToTheSideTheMowerDrivesInto) {
+    OpenAndPlay();
+    game::TobbinsMowerPrankelController& tobbin = Prankel("Tobbin");
+    EXPECT_EQ(tobbin.TargetTransform()->gameObject()->Path(), "Prankel Spots/Home/Tobbin");
+    PlaceMower({6.0f, 0.0f, 0.0f});
+    Step(3);
+    ASSERT_EQ(tobbin.TargetTransform()->gameObject()->Path(), "Prankel Spots/East/Tobbin");
+    StepSeconds(8.0);
+    EXPECT_LT(glm::distance(Where(tobbin), Where(*tobbin.TargetTransform())), 1.0f);
+}
+
 TEST_F(MowerTest, TobbinGetsItsThrowOnEveryThirdStepOfAStreak) {
     OpenAndPlay();
     game::TobbinsMowerPrankelController& tobbin = Prankel("Tobbin");
