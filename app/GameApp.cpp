@@ -20,11 +20,15 @@
 #include "flow/ui/UIManager.h"
 #include "flow/ui/UIView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace app {
@@ -54,6 +58,19 @@ std::string VisibleViewNames() {
         if (view && view->IsVisible()) names += (names.empty() ? "" : ", ") + config->name();
     }
     return names.empty() ? "none" : names;
+}
+
+// The scene's file is the content folder's own or, when its build list builds on a base
+// folder, the base's.
+bool SceneFileExists(const std::filesystem::path& root, const std::string& scene) {
+    const std::filesystem::path file = std::filesystem::path("scenes") / (scene + ".json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(root / file, ec)) return true;
+    std::ifstream in(root / "build.json");
+    const nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
+    const auto base = build.is_object() ? build.find("base") : build.end();
+    return build.is_object() && base != build.end() && base->is_string() &&
+           std::filesystem::is_regular_file(root / base->get<std::string>() / file, ec);
 }
 
 }  // namespace
@@ -87,6 +104,7 @@ int GameApp::Run() {
     _engine = std::make_unique<engine::Engine>(options);
     if (!Start()) return 2;
     bool windowed = !_commandLine.headless && HasDisplay() && !_script;
+    if (!windowed && !_script) SayHowToPlayHeadless();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     return Loop(windowed);
@@ -94,17 +112,39 @@ int GameApp::Run() {
 
 bool GameApp::Start() {
     engine::ContentStore& content = _engine->content();
+    const std::filesystem::path buildList = content.Root() / "build.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(buildList, ec)) {
+        std::cerr << "prankels: there is no " << buildList.string() << ": " << content.Root().string()
+                  << " is not a content folder\n";
+        return false;
+    }
     std::string scene = _commandLine.scene.empty() ? content.SceneNameAt(0) : _commandLine.scene;
     if (scene.empty()) {
-        std::cerr << "prankels: content/build.json lists no scenes (content: " << content.Root().string() << ")\n";
+        std::cerr << "prankels: " << buildList.string() << " lists no scenes\n";
         return false;
     }
     if (!content.HasScene(scene)) {
-        std::cerr << "prankels: no scene named '" << scene << "' in " << (content.Root() / "build.json").string() << "\n";
+        std::cerr << "prankels: no scene named '" << scene << "' in " << buildList.string() << "\n";
+        return false;
+    }
+    // Loading a scene without its file would run an empty scene as though all were well.
+    if (!SceneFileExists(content.Root(), scene)) {
+        std::cerr << "prankels: " << buildList.string() << " lists the scene '" << scene << "', but there is no "
+                  << (content.Root() / "scenes" / (scene + ".json")).string() << "\n";
         return false;
     }
     engine::Log::Info("Starting in scene '{}'", scene);
     return _engine->scenes().LoadSceneNow(scene);
+}
+
+void GameApp::SayHowToPlayHeadless() const {
+    // Without a window and a script nobody can press Play: say so once, or the game just waits.
+    const std::string until = _commandLine.frames ? "for " + std::to_string(*_commandLine.frames) + " frames"
+                                                  : "until it is stopped (Ctrl+C)";
+    std::cerr << "prankels: running headless " << until << " with no input: pass --script FILE to play an input script"
+              << (HasDisplay() ? ", or leave out --headless" : ", or run it where there is a display (DISPLAY or WAYLAND_DISPLAY)")
+              << " for a window\n";
 }
 
 void GameApp::RegisterCommands(HeadlessScript& script) {
@@ -158,6 +198,14 @@ void GameApp::RegisterUiCommands(HeadlessScript& script) {
         engine::UiDriver::Task task;
         auto outcome = _driver.StartDrag(args[0], numbers[0], numbers[1], numbers[2], task);
         if (!outcome) return {nullptr, "drag: " + outcome.reason};
+        return {task, ""};
+    });
+    script.Register("drag-to", [this](const std::vector<std::string>& args) -> HeadlessScript::Result {
+        auto seconds = args.size() == 3 ? engine::Invariant::ParseFloat(args[2]) : std::nullopt;
+        if (!seconds || *seconds < 0.0f) return {nullptr, "drag-to needs PATH TARGET SECONDS"};
+        engine::UiDriver::Task task;
+        auto outcome = _driver.StartDragTo(args[0], args[1], *seconds, task);
+        if (!outcome) return {nullptr, "drag-to: " + outcome.reason};
         return {task, ""};
     });
     script.Register("dump-ui", [this](const std::vector<std::string>&) -> HeadlessScript::Result {

@@ -24,6 +24,8 @@ public:
 private:
     bool Start();
     int Loop(bool windowed);
+    /// Tells a headless run without a script what it can be given, once.
+    void SayHowToPlayHeadless() const;
     void RegisterCommands(HeadlessScript& script);
     void RegisterUiCommands(HeadlessScript& script);
     void RegisterSceneCommands(HeadlessScript& script);

@@ -57,34 +57,39 @@ HeadlessScript HeadlessScript::FromText(const std::string& text, std::string nam
 
 void HeadlessScript::Register(const std::string& command, Handler handler) { _handlers[command] = std::move(handler); }
 
-HeadlessScript::Status HeadlessScript::Fail(const Line& line, const std::string& message) {
-    _error = _name + ":" + std::to_string(line.number) + ": " + message;
+HeadlessScript::Status HeadlessScript::Fail(int lineNumber, const std::string& message) {
+    _error = _name + ":" + std::to_string(lineNumber) + ": " + message;
     engine::Log::Error("{}", _error);
     return Status::Failed;
 }
 
+bool HeadlessScript::Advance() {
+    std::string error;
+    if (!_current(error)) return false;
+    _current = nullptr;
+    if (!error.empty()) Fail(_currentLine, error);
+    return true;
+}
+
 HeadlessScript::Status HeadlessScript::Tick() {
     if (!_error.empty()) return Status::Failed;
-    if (_current) {
-        if (!_current()) return Status::Running;
-        _current = nullptr;
-    }
-    while (_next < _lines.size()) {
+    if (_current && !Advance()) return Status::Running;
+    while (_error.empty() && _next < _lines.size()) {
         const Line& line = _lines[_next++];
         auto handler = _handlers.find(line.words[0]);
-        if (handler == _handlers.end()) return Fail(line, "unknown command '" + line.words[0] + "'");
+        if (handler == _handlers.end()) return Fail(line.number, "unknown command '" + line.words[0] + "'");
         std::vector<std::string> args(line.words.begin() + 1, line.words.end());
         std::string text = line.words[0];
         for (const auto& a : args) text += " " + a;
         engine::Log::Info("script: {}", text);
         Result result = handler->second(args);
-        if (!result.error.empty()) return Fail(line, result.error);
-        if (result.task && !result.task()) {
-            _current = std::move(result.task);
-            return Status::Running;
-        }
+        if (!result.error.empty()) return Fail(line.number, result.error);
+        _current = std::move(result.checked);
+        if (!_current && result.task) _current = [task = std::move(result.task)](std::string&) { return task(); };
+        _currentLine = line.number;
+        if (_current && !Advance()) return Status::Running;
     }
-    return Status::Finished;
+    return _error.empty() ? Status::Finished : Status::Failed;
 }
 
 }  // namespace app

@@ -5,21 +5,30 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
 
 /// A headless input script: one command a line ("frames 30", "wait 1.5", "quit"); blank lines
 /// and lines starting with '#' are skipped. Commands run in order before a frame is stepped;
-/// one that spans frames hands back a task asked once per frame until it is done.
+/// one that spans frames hands back a task asked once per frame until it is done. A command
+/// that can still fail once it waits (a meter that never shows) hands back a checked task.
 class HeadlessScript {
 public:
     /// Asked once per frame; true when the command is done.
     using Task = std::function<bool()>;
-    /// Runs a command: an empty task when it is done at once; an error text when it failed.
+    /// Asked once per frame like a task; a failure sets the error and ends the command.
+    using CheckedTask = std::function<bool(std::string& error)>;
+    /// Runs a command: no task when it is done at once; an error text when it failed.
     struct Result {
+        Result() = default;
+        Result(Task task, std::string error) : task(std::move(task)), error(std::move(error)) {}
+        explicit Result(CheckedTask checked) : checked(std::move(checked)) {}
+
         Task task;
         std::string error;
+        CheckedTask checked;
     };
     using Handler = std::function<Result(const std::vector<std::string>& args)>;
 
@@ -39,12 +48,15 @@ private:
         std::vector<std::string> words;
     };
 
-    Status Fail(const Line& line, const std::string& message);
+    Status Fail(int lineNumber, const std::string& message);
+    /// Asks the running command once; false while it needs more frames.
+    bool Advance();
 
     std::string _name;
     std::vector<Line> _lines;
     size_t _next = 0;
-    Task _current;
+    CheckedTask _current;
+    int _currentLine = 0;
     std::map<std::string, Handler> _handlers;
     std::string _error;
 };

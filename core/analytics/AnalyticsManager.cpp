@@ -161,14 +161,18 @@ AnalyticsManager::Params AnalyticsManager::GetParamsForPost() {
         params.emplace_back(key, FlagText::Lower(value));
     }
     _output = text;
-    Log::Info(text);
     return params;
 }
 
 void AnalyticsManager::TrackEvent(const std::string& eventName) {
     if (!Instance || !Instance->IsReady()) return;
-    Log::Info("###### " + eventName + " ########");
-    engine::AnalyticsService::Instance().LogEvent(eventName, GetParamsForPost());
+    Params params = GetParamsForPost();
+    // One line an event, with its parameters as stored: a block of lines for each buried the log.
+    std::string line;
+    for (char c : _output) line += c == '\n' ? std::string("; ") : std::string(1, c);
+    if (line.ends_with("; ")) line.resize(line.size() - 2);
+    Log::Info("###### " + eventName + " ######## " + line);
+    engine::AnalyticsService::Instance().LogEvent(eventName, std::move(params));
     ClearSentParams();
 }
 

@@ -10,8 +10,8 @@ namespace engine {
 void AnimationModule::Animation(float deltaTime) {
     // A step may enable or destroy other animators; walk a snapshot.
     const auto& live = Animator::Live();
-    std::vector<Ref<Animator>> snapshot(live.begin(), live.end());
-    for (auto& ref : snapshot) {
+    _snapshot.assign(live.begin(), live.end());
+    for (auto& ref : _snapshot) {
         Animator* animator = ref.Get();
         if (animator && animator->isActiveAndEnabled()) animator->Step(deltaTime * animator->speed());
     }

@@ -1,10 +1,12 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/Log.h"
+#include "engine/animation/internal/AnimatorPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/internal/TypeRegistry.h"
 #include "engine/serialization/Register.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -12,6 +14,10 @@
 namespace engine {
 
 ENGINE_COMPONENT(Animator);
+
+Animator::Animator() = default;
+
+Animator::~Animator() = default;
 
 namespace {
 
@@ -147,6 +153,7 @@ const Animator::Compiled& Animator::Names() const {
     c.overrideRevision = o ? o->Revision() : 0;
     const auto& states = graph->states();
     for (const AnimatorState& state : states) {
+        c.moves = c.moves || state.clip.Get();
         c.sameName.push_back(graph->StateIndex(state.name));
         std::optional<float> overridden = o ? o->LengthOf(state.name) : std::nullopt;
         c.lengths.push_back(overridden ? *overridden : state.length);
@@ -230,6 +237,26 @@ Subscription Animator::OnStateEntered(std::string stateName, std::function<void(
 // Stepping
 
 void Animator::Step(float deltaTime) {
+    Ref<Animator> self(this);
+    StepGraph(deltaTime);
+    if (self && isActiveAndEnabled()) SamplePose();
+}
+
+void Animator::SamplePose() {
+    AnimatorController* graph = _graph.Get();
+    if (!graph || _current.state < 0 || !Names().moves) return;
+    if (!_pose) _pose = std::make_unique<AnimatorPose>();
+    const PlayedState from{_current.state, Normalized(_current)};
+    PlayedState to;
+    float weight = 0.0f;
+    if (_inTransition) {
+        to = {_next.state, Normalized(_next)};
+        weight = _transitionDuration > 0.0f ? std::clamp(_transitionTime / _transitionDuration, 0.0f, 1.0f) : 1.0f;
+    }
+    _pose->Apply(*transform(), *graph, from, to, weight);
+}
+
+void Animator::StepGraph(float deltaTime) {
     EnsureGraph();
     if (_current.state < 0) return;
     uint64_t generation = _generation;
@@ -269,14 +296,22 @@ void Animator::DeliverEvents(int state, float from, float to, uint64_t generatio
     const AnimatorState* s = StateAt(state);
     if (!s || s->events.empty() || to <= from) return;
     float length = LengthOf(state);
-    std::vector<AnimationEvent> events = s->events;  // a receiver may rebuild the graph
     bool loops = s->loop && length > 0.0f;
     int firstLoop = loops ? static_cast<int>(std::floor(from / length)) : 0;
     int lastLoop = loops ? static_cast<int>(std::floor(to / length)) : 0;
+    auto due = [&](const AnimationEvent& e, int loop) {
+        float at = static_cast<float>(loop) * (loops ? length : 0.0f) + e.time;
+        return at >= from && at < to;
+    };
+    bool any = false;
+    for (int loop = firstLoop; loop <= lastLoop && !any; ++loop) {
+        any = std::any_of(s->events.begin(), s->events.end(), [&](const AnimationEvent& e) { return due(e, loop); });
+    }
+    if (!any) return;  // most frames: nothing to copy
+    std::vector<AnimationEvent> events = s->events;  // a receiver may rebuild the graph
     for (int loop = firstLoop; loop <= lastLoop; ++loop) {
         for (const auto& e : events) {
-            float at = static_cast<float>(loop) * (loops ? length : 0.0f) + e.time;
-            if (at < from || at >= to) continue;
+            if (!due(e, loop)) continue;
             Deliver(e);
             if (generation != _generation) return;
         }
@@ -401,6 +436,7 @@ void Animator::Enter(int state) {
 
 void Animator::OnEnable() {
     LiveAnimators().push_back(this);
+    if (_pose) _pose->Forget();
     if (!_keepAnimatorStateOnDisable || !_graphBound) {
         _graphBound = false;
         EnsureGraph();

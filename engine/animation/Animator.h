@@ -10,11 +10,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class AnimatorPose;
 
 /// Named animation parameters (bool, int, float, trigger) of a character or a view, and the
 /// authored state graph (AnimatorController) that reads them. The graph steps after Update,
@@ -28,11 +31,18 @@ namespace engine {
 /// a duration keeps the source state current (IsInTransition is true) until it has run; the
 /// target is entered, and stateEntered raised, when the transition starts. Play jumps at once.
 ///
+/// After the graph has moved, the clips of the playing states pose the object's children:
+/// the current state's, cross-faded into the target's over a transition. The children are
+/// found by path once, when the graph is bound; a frozen animator (speed 0) writes nothing.
+///
 /// Enabling the animator (and binding another graph) starts the graph at its default state;
 /// disabling it forgets the parameters unless keepAnimatorStateOnDisable is set, as on the
 /// platform.
 class Animator : public Component {
 public:
+    Animator();
+    ~Animator() override;
+
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -78,7 +88,7 @@ public:
     /// Authored calls for animation events (the function name is the argument).
     AuthoredEvent<std::string> onAnimationEvent;
 
-    /// One animator step; the animation module calls it after Update.
+    /// One animator step, the graph and then the pose; the animation module calls it after Update.
     virtual void Step(float deltaTime);
 
     void OnEnable() override;
@@ -116,6 +126,8 @@ private:
     void SetBoolFalse(std::string name) { SetBool(name, false); }
     void PlayByName(std::string name) { Play(name); }
 
+    void StepGraph(float deltaTime);
+    void SamplePose();
     void EnsureGraph() const;
     void Restart() const;
     void ApplyParameterDefaults() const;
@@ -155,6 +167,8 @@ private:
         std::vector<int> sameName;
         std::vector<float> lengths;
         std::vector<CompiledTransition> transitions;
+        /// Some state has a clip: the pose is sampled.
+        bool moves = false;
     };
     const Compiled& Names() const;
 
@@ -187,6 +201,7 @@ private:
     mutable uint64_t _generation = 0;
     mutable uint64_t _parameterGeneration = 1;
     mutable Compiled _names;
+    std::unique_ptr<AnimatorPose> _pose;
 };
 
 }  // namespace engine

@@ -55,6 +55,17 @@ AnimatorController& AnimatorController::AddEvent(std::string_view state, Animati
     return *this;
 }
 
+AnimatorController& AnimatorController::SetClip(std::string_view state, AnimationClip* clip) {
+    int i = StateIndex(state);
+    if (i < 0) {
+        Log::Error("Animator controller '{}': no state '{}' for a clip", name(), state);
+        return *this;
+    }
+    ++_revision;
+    _states[static_cast<size_t>(i)].clip = clip;
+    return *this;
+}
+
 AnimatorController& AnimatorController::AddTransition(AnimatorTransition transition) {
     ++_revision;
     _transitions.push_back(std::move(transition));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/content/Asset.h"
+#include "engine/content/AssetRef.h"
 #include "engine/serialization/EnumNames.h"
 
 #include <array>
@@ -51,13 +53,17 @@ struct AnimatorParameter {
     }
 };
 
-/// A state of the graph: how long one play of it lasts and whether it loops.
+/// A state of the graph: how long one play of it lasts and whether it loops, and the clip
+/// that moves the object's children while it plays (played once over the state's length, again
+/// each loop, held at its end otherwise). Children the graph's clips move but this state's
+/// clip does not go back to the pose they had when the animator first moved them.
 struct AnimatorState {
     std::string name;
     float length = 1.0f;
     bool loop = false;
     float speed = 1.0f;
     std::vector<AnimationEvent> events;
+    AssetRef<AnimationClip> clip;
 
     template <class F>
     void Fields(F& f) {
@@ -66,6 +72,7 @@ struct AnimatorState {
         f("loop", loop);
         f("speed", speed);
         f("events", events);
+        f("clip", clip);
     }
 };
 
@@ -116,7 +123,7 @@ struct AnimatorTransition {
 /// transitions, and the state it starts in (the first one when not named). Content writes it
 /// as an asset:
 ///   {"type": "AnimatorController", "_parameters": [{"name": "Show", "type": "Bool"}],
-///    "_defaultState": "Init", "_states": [{"name": "Init", "length": 1, "loop": true}, ...],
+///    "_defaultState": "Init", "_states": [{"name": "Init", "length": 1, "loop": true, "clip": "animation/clips/Bob"}, ...],
 ///    "_transitions": [{"from": "Init", "to": "Showing", "conditions": [{"parameter": "Show"}]}, ...]}
 class AnimatorController : public Asset {
 public:
@@ -135,6 +142,7 @@ public:
     AnimatorController& AddParameter(std::string name, AnimatorParameterType type);
     AnimatorController& AddState(std::string name, float length, bool loop = false);
     AnimatorController& AddEvent(std::string_view state, AnimationEvent event);
+    AnimatorController& SetClip(std::string_view state, AnimationClip* clip);
     AnimatorController& AddTransition(AnimatorTransition transition);
     AnimatorController& SetDefaultState(std::string name);
 

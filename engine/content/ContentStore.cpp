@@ -444,6 +444,13 @@ bool ContentStore::HasPrefab(std::string_view key) const {
     return _prefabs.find(key) != _prefabs.end();
 }
 
+std::vector<std::string> ContentStore::AllPrefabKeys() const {
+    Index();
+    std::vector<std::string> keys;
+    for (const auto& [key, path] : _prefabs) keys.push_back(key);
+    return keys;
+}
+
 const nlohmann::json* ContentStore::PrefabDocument(std::string_view key, std::filesystem::path* file) const {
     Index();
     auto it = _prefabs.find(key);
@@ -466,6 +473,8 @@ GameObject* ContentStore::Instantiate(std::string_view key, Transform* parent) {
     Engine& engine = Engine::Current();
     Scene& scene = parent ? *parent->gameObject()->scene() : *engine.scenes().GetActiveScene();
     std::vector<GameObject*> roots = BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
+        // Under a persistent parent too, "/Path" links reach the scene being played.
+        builder.SetRootScene(engine.scenes().GetActiveScene());
         nlohmann::json instance = {{"prefab", std::string(key)}};
         if (GameObject* go = builder.BuildNode(instance, scene, parent, "prefab " + std::string(key), nullptr))
             built.push_back(go);
@@ -480,6 +489,7 @@ std::vector<GameObject*> ContentStore::InstantiateDocument(const nlohmann::json&
     Engine& engine = Engine::Current();
     Scene& scene = parent ? *parent->gameObject()->scene() : *engine.scenes().GetActiveScene();
     std::vector<GameObject*> roots = BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
+        builder.SetRootScene(engine.scenes().GetActiveScene());
         const nlohmann::json list = nodes.is_array() ? nodes : nlohmann::json::array({nodes});
         for (const auto& node : list) {
             if (GameObject* go = builder.BuildNode(node, scene, parent, source, nullptr)) built.push_back(go);
@@ -557,6 +567,7 @@ bool ContentStore::InspectPrefab(std::string_view key, const InspectRoots& look)
     }
     Scene aside{"prefab " + std::string(key), -1};
     Inspect(BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& built) {
+                builder.LeaveRootPathsUnchecked();
                 nlohmann::json instance = {{"prefab", std::string(key)}};
                 if (GameObject* go = builder.BuildNode(instance, aside, nullptr, "prefab " + std::string(key), nullptr))
                     built.push_back(go);
@@ -621,6 +632,7 @@ int ContentStore::Validate() {
         const std::string file = path.string();
         Scene aside("validation", -1);
         Inspect(BuildLinked([&](ContentBuilder& builder, std::vector<GameObject*>& roots) {
+                    builder.LeaveRootPathsUnchecked();
                     if (GameObject* go = builder.BuildNode(*document, aside, nullptr, file, nullptr, true))
                         roots.push_back(go);
                 }),

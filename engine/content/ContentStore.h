@@ -132,6 +132,8 @@ public:
 
     // Prefabs
     bool HasPrefab(std::string_view key) const;
+    /// The keys of every prefab, in key order: for content checks over all prefabs.
+    std::vector<std::string> AllPrefabKeys() const;
     /// Builds the prefab's objects (under the parent, or at the active scene's root), resolves
     /// their links and wakes them. Null, with a logged error, when the prefab is unknown.
     GameObject* Instantiate(std::string_view key, Transform* parent = nullptr);

@@ -59,6 +59,8 @@ public:
     /// first, in wake order among equals. A type sets it with `static constexpr int
     /// kStartOrder` (a screen that must listen before a manager's first Start raises events).
     int startOrder() const { return _startOrder; }
+    /// Whether the component's type overrides a hook (see HookMask).
+    bool HasHook(HookMask hook) const { return (_hooks & hook) != 0; }
 
     /// The component's type name as registered for content ("Door"), else its class name.
     std::string TypeName() const;
@@ -88,6 +90,9 @@ public:
     /// Every fixed step after the one that entered, while the two still overlap.
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// Every fixed step after the one that entered, while the two still touch, with that
+    /// step's contacts; delivered after the step, between enter and exit.
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
 protected:

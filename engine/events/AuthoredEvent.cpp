@@ -72,6 +72,7 @@ void ReadAuthoredCalls(const nlohmann::json& j, std::vector<AuthoredCall>& calls
         ReadContext where2 = ctx;
         AuthoredCall* slot = &call;
         ctx.links->Add([where2, path, typeName, methodName, args, slot, where, parameters]() mutable {
+            if (where2.LeavesUnchecked(path)) return;
             GameObject* go = where2.FindObject(path);
             if (!go) {
                 where2.Error(where, "no object at '" + path + "'");

@@ -1,6 +1,7 @@
 #include "engine/navigation/FlatPlaneNavMeshBackend.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -20,6 +21,28 @@ NavPoint FlatPlaneNavMeshBackend::FindNearest(const glm::vec3& position, const g
     glm::vec3 d = glm::abs(q - position);
     if (d.x > halfExtents.x || d.y > halfExtents.y || d.z > halfExtents.z) return {};
     return {q, kPlane};
+}
+
+NavPoint FlatPlaneNavMeshBackend::FindNearestWithin(const glm::vec3& position, float maxDistance,
+                                                    const NavQueryFilter& filter) const {
+    if ((filter.areaMask & 1) == 0) return {};
+    glm::vec3 q = OnPlane(position);
+    if (!(glm::distance(q, position) <= maxDistance)) return {};
+    return {q, kPlane};
+}
+
+bool FlatPlaneNavMeshBackend::FindClosestEdge(const NavPoint& from, const NavQueryFilter& filter, NavEdge& edge) const {
+    if (!_limits || !from || (filter.areaMask & 1) == 0) return false;
+    const glm::vec3 p = OnPlane(from.position);
+    const glm::vec3 lo = _limits->min(), hi = _limits->max();
+    // The four sides as (distance, point on it, inward normal).
+    const NavEdge sides[] = {{{lo.x, _height, p.z}, {1, 0, 0}, p.x - lo.x},
+                             {{hi.x, _height, p.z}, {-1, 0, 0}, hi.x - p.x},
+                             {{p.x, _height, lo.z}, {0, 0, 1}, p.z - lo.z},
+                             {{p.x, _height, hi.z}, {0, 0, -1}, hi.z - p.z}};
+    edge = *std::min_element(std::begin(sides), std::end(sides),
+                             [](const NavEdge& a, const NavEdge& b) { return a.distance < b.distance; });
+    return true;
 }
 
 NavPoint FlatPlaneNavMeshBackend::MoveAlongSurface(const NavPoint& from, const glm::vec3& to, const NavQueryFilter&,

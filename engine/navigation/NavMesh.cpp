@@ -2,6 +2,8 @@
 
 #include "engine/navigation/NavigationModule.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,11 @@ NavigationModule* Ready() {
     return nav;
 }
 
+int MaskOf(const NavMeshBackend& backend, NavPolyRef poly) {
+    int area = backend.AreaOf(poly);
+    return area >= 0 ? 1 << area : 0;
+}
+
 }  // namespace
 
 bool NavMesh::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
@@ -19,14 +26,32 @@ bool NavMesh::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float max
     NavigationModule* nav = Ready();
     if (!nav || !(maxDistance >= 0.0f)) return false;
     NavMeshBackend& backend = nav->Backend();
-    NavPoint point = backend.FindNearest(source, glm::vec3(maxDistance), nav->Filter(areaMask));
+    const NavQueryFilter filter = nav->Filter(areaMask);
+    NavPoint point = std::isinf(maxDistance) ? backend.FindNearestWithin(source, maxDistance, filter)
+                                             : backend.FindNearest(source, glm::vec3(maxDistance), filter);
     if (!point) return false;
     float distance = glm::distance(point.position, source);
     if (distance > maxDistance) return false;
     hit.position = point.position;
     hit.distance = distance;
-    int area = backend.AreaOf(point.poly);
-    hit.mask = area >= 0 ? 1 << area : 0;
+    hit.mask = MaskOf(backend, point.poly);
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::FindClosestEdge(const glm::vec3& source, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    NavigationModule* nav = Ready();
+    if (!nav) return false;
+    NavMeshBackend& backend = nav->Backend();
+    const NavQueryFilter filter = nav->Filter(areaMask);
+    NavPoint from = backend.FindNearestWithin(source, kNoDistanceLimit, filter);
+    NavEdge edge;
+    if (!from || !backend.FindClosestEdge(from, filter, edge)) return false;
+    hit.position = edge.position;
+    hit.normal = edge.normal;
+    hit.distance = glm::distance(glm::vec2(source.x, source.z), glm::vec2(edge.position.x, edge.position.z));
+    hit.mask = MaskOf(backend, from.poly);
     hit.hit = true;
     return true;
 }

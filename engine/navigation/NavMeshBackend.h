@@ -22,6 +22,14 @@ struct NavPoint {
     explicit operator bool() const { return poly != 0; }
 };
 
+/// The nearest edge of a region of the mesh: the point on it, its normal across the ground
+/// (pointing into the region) and how far it lies across the ground.
+struct NavEdge {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
 /// Which areas a query may use (bit n for area n) and what each costs to cross.
 struct NavQueryFilter {
     int areaMask = -1;
@@ -44,6 +52,14 @@ public:
     /// The mesh point nearest to position inside the box of the half extents, or none.
     virtual NavPoint FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,
                                  const NavQueryFilter& filter) const = 0;
+    /// The mesh point nearest to position no farther than maxDistance, which may be infinite:
+    /// then the whole mesh is searched.
+    virtual NavPoint FindNearestWithin(const glm::vec3& position, float maxDistance,
+                                       const NavQueryFilter& filter) const = 0;
+    /// The edge nearest to `from` (a point on the mesh) of the region of the filter's areas
+    /// around it: where the mesh ends or meets an area the filter leaves out. False when the
+    /// region has no edge.
+    virtual bool FindClosestEdge(const NavPoint& from, const NavQueryFilter& filter, NavEdge& edge) const = 0;
     virtual bool IsValid(NavPolyRef poly) const = 0;
     virtual int AreaOf(NavPolyRef poly) const = 0;
     /// Slides from `from` toward `to`, staying on the mesh; `visited` gets the polygons

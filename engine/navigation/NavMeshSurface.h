@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshBuildInput.h"
 #include "engine/physics/Bounds.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace engine {
 
 /// Marks the static colliders of its object (and its children's, by default) as nav-mesh
 /// geometry of an area: "Walkable" by default, "Not Walkable" for what blocks the way.
-/// Colliders that are triggers or ride on a Rigidbody are left out.
+/// Colliders that are triggers or ride on a Rigidbody are left out. Enabling or disabling a
+/// surface once the mesh is built rebuilds the mesh around it in the next navigation phase.
 class NavMeshSurface : public Component {
 public:
     const std::string& area() const { return _area; }
@@ -38,8 +40,12 @@ public:
     }
 
 private:
+    friend class NavigationModule;
+
     std::string _area = "Walkable";
     bool _includeChildren = true;
+    // Where the mesh last took geometry from it, so disabling it rebuilds there.
+    std::optional<Bounds> _inMesh;
 };
 
 }  // namespace engine

@@ -20,6 +20,14 @@ namespace {
 
 constexpr const char* kSettingsFile = "navigation.json";
 
+void Grow(std::optional<Bounds>& region, const Bounds& more) {
+    if (region) {
+        region->Encapsulate(more);
+    } else {
+        region = more;
+    }
+}
+
 bool ValidArea(int area) { return area >= 0 && area < NavigationModule::kMaxAreas; }
 
 int ParseIndex(const std::string& key) {
@@ -110,10 +118,15 @@ void NavigationModule::SetBackend(std::unique_ptr<NavMeshBackend> backend) {
     ++_generation;
 }
 
-NavMeshBuildInput NavigationModule::Gather() const {
+NavMeshBuildInput NavigationModule::Gather() {
     NavMeshBuildInput input;
     input.settings = _settings;
-    for (NavMeshSurface* surface : _surfaces) surface->Collect(input.sources);
+    for (NavMeshSurface* surface : _surfaces) {
+        const size_t first = input.sources.size();
+        surface->Collect(input.sources);
+        surface->_inMesh.reset();
+        for (size_t i = first; i < input.sources.size(); ++i) Grow(surface->_inMesh, input.sources[i].bounds);
+    }
     for (NavMeshObstacle* obstacle : _obstacles) {
         if (obstacle->carving()) input.carves.push_back(obstacle->Carve());
     }
@@ -124,6 +137,7 @@ void NavigationModule::Build() {
     Backend().Build(Gather());
     _built = true;
     _dirty.reset();
+    _joined.clear();
     ++_generation;
 }
 
@@ -132,7 +146,19 @@ void NavigationModule::RebuildRegion(const Bounds& region) {
         Build();
         return;
     }
-    Backend().RebuildRegion(Gather(), region);
+    Rebuild(region);
+}
+
+void NavigationModule::Rebuild(std::optional<Bounds> region) {
+    NavMeshBuildInput input = Gather();
+    for (NavMeshSurface* surface : _joined) {
+        if (surface->_inMesh) Grow(region, *surface->_inMesh);
+    }
+    if (_dirty) Grow(region, *_dirty);
+    _joined.clear();
+    _dirty.reset();
+    if (!region) return;
+    Backend().RebuildRegion(input, *region);
     ++_generation;
 }
 
@@ -140,13 +166,7 @@ void NavigationModule::EnsureBuilt() {
     if (!_built && !_surfaces.empty()) Build();
 }
 
-void NavigationModule::MarkDirty(const Bounds& region) {
-    if (_dirty) {
-        _dirty->Encapsulate(region);
-    } else {
-        _dirty = region;
-    }
-}
+void NavigationModule::MarkDirty(const Bounds& region) { Grow(_dirty, region); }
 
 void NavigationModule::TrackObstacles() {
     for (NavMeshObstacle* obstacle : _obstacles) {
@@ -158,13 +178,9 @@ void NavigationModule::TrackObstacles() {
 }
 
 void NavigationModule::Navigation(float deltaTime) {
-    if (_agents.empty() && _obstacles.empty() && !_dirty) return;
+    if (_agents.empty() && _obstacles.empty() && !_dirty && _joined.empty()) return;
     TrackObstacles();
-    if (_dirty && _built) {
-        Bounds region = *_dirty;
-        _dirty.reset();
-        RebuildRegion(region);
-    }
+    if (_built && (_dirty || !_joined.empty())) Rebuild(std::nullopt);
     EnsureBuilt();
     // Agents do not run game code while they step, so the list holds still.
     for (NavMeshAgent* agent : _agents) {
@@ -178,6 +194,7 @@ void NavigationModule::SceneLoaded(Scene&) {
     } else if (_built) {
         Backend().Clear();
         _built = false;
+        _dirty.reset();
         ++_generation;
     }
 }
@@ -226,9 +243,19 @@ void NavigationModule::Add(NavMeshAgent* agent) {
 void NavigationModule::Remove(NavMeshAgent* agent) { std::erase(_agents, agent); }
 
 void NavigationModule::Add(NavMeshSurface* surface) {
-    if (std::find(_surfaces.begin(), _surfaces.end(), surface) == _surfaces.end()) _surfaces.push_back(surface);
+    if (std::find(_surfaces.begin(), _surfaces.end(), surface) != _surfaces.end()) return;
+    _surfaces.push_back(surface);
+    // Its colliders may not be awake yet: where it lies is known at the rebuild.
+    if (_built) _joined.push_back(surface);
 }
-void NavigationModule::Remove(NavMeshSurface* surface) { std::erase(_surfaces, surface); }
+
+void NavigationModule::Remove(NavMeshSurface* surface) {
+    std::erase(_surfaces, surface);
+    std::erase(_joined, surface);
+    // Its polygons go with it; its colliders may already be off, so the mesh's note says where.
+    if (surface->_inMesh && _built) MarkDirty(*surface->_inMesh);
+    surface->_inMesh.reset();
+}
 
 void NavigationModule::Add(NavMeshObstacle* obstacle) {
     if (std::find(_obstacles.begin(), _obstacles.end(), obstacle) == _obstacles.end()) _obstacles.push_back(obstacle);

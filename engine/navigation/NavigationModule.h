@@ -22,7 +22,8 @@ class NavMeshSurface;
 /// The engine's navigation: the nav-mesh (built when a scene loads, from its walkable
 /// surfaces, with carving obstacles cut out), the area table, and the agents, which move in
 /// the frame's navigation phase after routines. Nothing is built until a surface or a query
-/// needs it. Settings come from navigation.json in the content root when there is one:
+/// needs it; once built, surfaces enabled or disabled and obstacles changed are rebuilt
+/// around in the next navigation phase. Settings come from navigation.json in the content root when there is one:
 ///   {"areas": {"3": "Grass"}, "areaCosts": {"3": 2.0},
 ///    "build": {"agentRadius": 0.5, "agentHeight": 2, "agentClimb": 0.4, "agentSlope": 45,
 ///              "cellSize": 0.2, "cellHeight": 0.1, "tileSize": 64}}
@@ -47,6 +48,7 @@ public:
     uint64_t Generation() const { return _generation; }
 
     void Build();
+    /// Rebuilds the region, and wherever surfaces or obstacles changed since the last build.
     void RebuildRegion(const Bounds& region);
     /// Builds the mesh the first time it is needed, if there is anything to build from.
     void EnsureBuilt();
@@ -70,7 +72,9 @@ public:
 
 private:
     void LoadSettings(const std::filesystem::path& file);
-    NavMeshBuildInput Gather() const;
+    /// What a build reads; notes on each surface where its geometry lies.
+    NavMeshBuildInput Gather();
+    void Rebuild(std::optional<Bounds> region);
     void TrackObstacles();
 
     NavMeshBuildSettings _settings;
@@ -82,6 +86,8 @@ private:
     std::optional<Bounds> _dirty;
     std::vector<NavMeshAgent*> _agents;
     std::vector<NavMeshSurface*> _surfaces;
+    // Enabled since the last build: their geometry is not in the mesh yet.
+    std::vector<NavMeshSurface*> _joined;
     std::vector<NavMeshObstacle*> _obstacles;
 };
 

@@ -21,7 +21,7 @@ struct ContactPoint {
     Collider* otherCollider = nullptr;
 };
 
-/// A contact as OnCollisionEnter/Exit receive it, seen from the receiving side: the other
+/// A contact as OnCollisionEnter/Stay/Exit receive it, seen from the receiving side: the other
 /// collider and the velocity of the other body relative to this one, taken before the step
 /// that brought them together (so a landing reports its impact speed).
 class Collision {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -57,8 +58,20 @@ bool Spawn(const std::vector<std::string>& argv) {
     return true;
 }
 
+std::atomic<bool> g_windowOpen{false};
+
+// Headless, a handler would open a browser nobody looks at (or fail for want of a display).
+bool OpenOnDesktop(const std::vector<std::string>& argv) {
+    if (!g_windowOpen) {
+        Log::Info("No window to open the link in: {}", argv.back());
+        return false;
+    }
+    Log::Info("Opening {}", argv.back());
+    return Spawn(argv);
+}
+
 Links::Launcher& CurrentLauncher() {
-    static Links::Launcher launcher = Spawn;
+    static Links::Launcher launcher = OpenOnDesktop;
     return launcher;
 }
 
@@ -76,11 +89,12 @@ bool Links::OpenURL(std::string_view address) {
         Log::Error("Refused to open '{}': only http, https and mailto links are opened", address);
         return false;
     }
-    Log::Info("Opening {}", address);
     return CurrentLauncher()({kHandler, std::string(address)});
 }
 
-void Links::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : Launcher(Spawn); }
+void Links::SetWindowOpen(bool open) { g_windowOpen = open; }
+
+void Links::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : Launcher(OpenOnDesktop); }
 
 LinkRecorder::LinkRecorder() : _launches(std::make_shared<std::vector<std::vector<std::string>>>()) {
     Links::SetLauncher([launches = _launches](const std::vector<std::string>& argv) {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Links.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/internal/FramePainter.h"
@@ -71,11 +72,13 @@ WindowPresenter::WindowPresenter() {
     }
     _painter = std::move(painter);
     if (RenderModule* render = RenderModule::Current()) render->SetFrameSource(this);
+    Links::SetWindowOpen(true);
     Log::Info("Window open: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 WindowPresenter::~WindowPresenter() {
+    Links::SetWindowOpen(false);
     if (RenderModule* render = RenderModule::Current(); render && render->frameSource() == this) render->SetFrameSource(nullptr);
     Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -94,6 +94,7 @@ void OffscreenRenderer::ReadFrame(Texture& into) const {
 
 uint64_t OffscreenRenderer::meshUploads() const { return _painter->stats().meshUploads; }
 uint64_t OffscreenRenderer::textureUploads() const { return _painter->stats().textureUploads; }
+uint64_t OffscreenRenderer::textureRowsUploaded() const { return _painter->stats().textureRowsUploaded; }
 uint64_t OffscreenRenderer::draws() const { return _painter->stats().draws; }
 
 }  // namespace engine

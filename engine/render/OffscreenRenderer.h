@@ -40,6 +40,8 @@ public:
     /// How many meshes and textures were uploaded, and draws made, since it was created.
     uint64_t meshUploads() const;
     uint64_t textureUploads() const;
+    /// Rows of texture pixels sent: a whole upload sends every row, a partial one its band.
+    uint64_t textureRowsUploaded() const;
     uint64_t draws() const;
 
 private:

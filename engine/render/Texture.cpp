@@ -47,7 +47,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     p[1] = Channel(color.g);
     p[2] = Channel(color.b);
     p[3] = Channel(color.a);
-    ++_version;
+    RowsChanged(y, y + 1);
 }
 
 std::array<uint8_t, 4> Texture::Encode(const Color& color) {
@@ -57,7 +57,7 @@ std::array<uint8_t, 4> Texture::Encode(const Color& color) {
 void Texture::Fill(const Color& color) {
     const std::array<uint8_t, 4> rgba = Encode(color);
     for (size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], rgba.data(), 4);
-    ++_version;
+    WholeChanged();
 }
 
 bool Texture::SetPixels(std::span<const uint8_t> rgba) {
@@ -66,18 +66,56 @@ bool Texture::SetPixels(std::span<const uint8_t> rgba) {
         return false;
     }
     std::copy(rgba.begin(), rgba.end(), _pixels.begin());
-    ++_version;
+    WholeChanged();
     return true;
+}
+
+void Texture::MarkRowsChanged(int firstRow, int rowCount) {
+    const int first = std::max(firstRow, 0);
+    const int end = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(firstRow) + std::max(rowCount, 0), _height));
+    if (first < end) RowsChanged(first, end);
+}
+
+std::optional<Texture::RowBand> Texture::ChangedRowsSince(uint64_t version) const {
+    _versionSeen = true;
+    if (version >= _version) return RowBand{};
+    if (version < _wholeVersion || _changedRows.empty() || version < _changedRows.front().after) return std::nullopt;
+    RowBand band{_height, 0};
+    for (const ChangedRows& change : _changedRows) {
+        if (change.upTo <= version) continue;
+        band.first = std::min(band.first, change.first);
+        band.end = std::max(band.end, change.end);
+    }
+    return band;
+}
+
+void Texture::WholeChanged() {
+    _wholeVersion = ++_version;
+    _changedRows.clear();
+}
+
+void Texture::RowsChanged(int first, int end) {
+    const uint64_t before = _version++;
+    if (!_changedRows.empty() && !_versionSeen && _changedRows.back().upTo == before) {
+        ChangedRows& last = _changedRows.back();
+        last.upTo = _version;
+        last.first = std::min(last.first, first);
+        last.end = std::max(last.end, end);
+        return;
+    }
+    _changedRows.push_back({before, _version, first, end});
+    if (_changedRows.size() > kRowHistory) _changedRows.erase(_changedRows.begin());
+    _versionSeen = false;
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
     _filterMode = mode;
-    ++_version;
+    WholeChanged();
 }
 
 void Texture::SetWrapMode(TextureWrapMode mode) {
     _wrapMode = mode;
-    ++_version;
+    WholeChanged();
 }
 
 bool Texture::ReadImage(const std::filesystem::path& file, std::string& error) {
@@ -102,7 +140,7 @@ bool Texture::ReadImage(const std::filesystem::path& file, std::string& error) {
         std::memcpy(&_pixels[static_cast<size_t>(_height - 1 - y) * row], source + static_cast<size_t>(y) * rgba->pitch, row);
     }
     SDL_FreeSurface(rgba);
-    ++_version;
+    WholeChanged();
     return true;
 }
 

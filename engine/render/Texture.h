@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 /// An RGBA picture of 8 bits a channel kept on the CPU, row 0 at the bottom: what the game
 /// writes into (a paint mask) and reads back, and what the renderer samples. Every write bumps
-/// the version, which is the texture's dirty flag: the renderer uploads a texture again only
-/// when its version moved. Content gives a size and a fill colour, or a PNG file under the
-/// content root ("_file": "textures/grass.png").
+/// the version, the texture's dirty flag: the renderer sends a texture again only when its
+/// version moved, and only the changed rows when just some rows changed (a mask painted each
+/// frame is not sent whole each frame). Content gives a size and a fill colour, or a PNG file
+/// under the content root ("_file": "textures/grass.png").
 class Texture : public Asset {
 public:
     Texture();
@@ -40,10 +42,20 @@ public:
     std::span<const uint8_t> pixels() const { return _pixels; }
     /// Replaces every pixel; refused (logged) when the byte count does not match the size.
     bool SetPixels(std::span<const uint8_t> rgba);
-    /// The pixels to write in place, for a batch of writes (a brush stroke) that should cost one
-    /// version bump rather than one a pixel: call MarkChanged when the batch is done.
-    std::span<uint8_t> writablePixels() { return _pixels; }
-    void MarkChanged() { ++_version; }
+    /// The pixels to write into in place; mark the rows written with MarkRowsChanged.
+    std::span<uint8_t> MutablePixels() { return _pixels; }
+    /// Rows firstRow .. firstRow + rowCount - 1 (those inside the texture) were written in place.
+    void MarkRowsChanged(int firstRow, int rowCount);
+
+    /// Rows first .. end - 1.
+    struct RowBand {
+        int first = 0;
+        int end = 0;
+    };
+    /// The rows changed since the version given, when only rows changed since then (an empty
+    /// band when nothing did); none when the whole texture must be sent again: it was
+    /// replaced, resized or sampled anew since, or the version is too old to tell.
+    std::optional<RowBand> ChangedRowsSince(uint64_t version) const;
     /// A colour's four bytes as the texture stores them.
     static std::array<uint8_t, 4> Encode(const Color& color);
 
@@ -51,8 +63,11 @@ public:
     void SetFilterMode(FilterMode mode);
     TextureWrapMode wrapMode() const { return _wrapMode; }
     void SetWrapMode(TextureWrapMode mode);
-
-    uint64_t version() const { return _version; }
+    /// Reading it ends the band of rows changed so far: later changes make a band of their own.
+    uint64_t version() const {
+        _versionSeen = true;
+        return _version;
+    }
 
     /// Reads a PNG (or another format the image library knows) into a new texture; null with
     /// the reason in error when it cannot.
@@ -73,7 +88,18 @@ public:
     }
 
 private:
+    /// The changes from version `after` to `upTo` touched only rows first .. end - 1.
+    struct ChangedRows {
+        uint64_t after = 0;
+        uint64_t upTo = 0;
+        int first = 0;
+        int end = 0;
+    };
+    static constexpr size_t kRowHistory = 8;
+
     bool ReadImage(const std::filesystem::path& file, std::string& error);
+    void WholeChanged();
+    void RowsChanged(int first, int end);
 
     int _width = 0;
     int _height = 0;
@@ -83,6 +109,11 @@ private:
     TextureWrapMode _wrapMode = TextureWrapMode::Repeat;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
+    uint64_t _wholeVersion = 1;
+    // Oldest first. Changes made while nobody looked at the version share one entry, so a
+    // renderer's next upload finds one band however many pixels were set in between.
+    std::vector<ChangedRows> _changedRows;
+    mutable bool _versionSeen = false;
 };
 
 template <>

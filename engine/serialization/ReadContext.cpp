@@ -24,7 +24,24 @@ void ReadContext::Error(std::string_view field, std::string_view message) {
     Log::Error("{}: {}: {}", where, what, message);
 }
 
+namespace {
+
+GameObject* FindFromRoots(const Scene* scene, std::string_view path) {
+    if (!scene) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : scene->GetRootGameObjects()) {
+        if (root->name() != rootName) continue;
+        Transform* t = root->transform()->Find(slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1));
+        if (t) return t->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* ReadContext::FindObject(std::string_view path) const {
+    if (!path.empty() && path.front() == kScenePathPrefix) return FindFromRoots(rootScene, path.substr(1));
     if (path.starts_with("./") || path == ".") {
         if (!holder) return nullptr;
         Transform* t = holder->transform()->Find(path.size() > 2 ? path.substr(2) : std::string_view());
@@ -34,15 +51,11 @@ GameObject* ReadContext::FindObject(std::string_view path) const {
         Transform* t = scopeRoot->Find(path);
         return t ? t->gameObject() : nullptr;
     }
-    if (!scopeScene) return nullptr;
-    size_t slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    for (GameObject* root : scopeScene->GetRootGameObjects()) {
-        if (root->name() != rootName) continue;
-        Transform* t = root->transform()->Find(slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1));
-        if (t) return t->gameObject();
-    }
-    return nullptr;
+    return FindFromRoots(scopeScene, path);
+}
+
+bool ReadContext::LeavesUnchecked(std::string_view path) const {
+    return rootPathsUnchecked && !path.empty() && path.front() == kScenePathPrefix;
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+/// A reference path that starts with it resolves from the roots of the scene being played.
+inline constexpr char kScenePathPrefix = '/';
+
 class ContentStore;
 class GameObject;
 class Scene;
@@ -37,11 +40,19 @@ struct ReadContext {
     /// Paths resolve from here: a prefab instance's root, or (when null) the scene's roots.
     Transform* scopeRoot = nullptr;
     Scene* scopeScene = nullptr;
+    /// "/Path" resolves from this scene's roots wherever the field is, so a prefab made at run
+    /// time can reach the scene it is made into.
+    Scene* rootScene = nullptr;
+    /// Built with no scene to look in (a prefab checked on its own): "/Path" links are left
+    /// unresolved rather than reported.
+    bool rootPathsUnchecked = false;
     int errors = 0;
 
     void Error(std::string_view field, std::string_view message);
     /// The object a reference path names, or null.
     GameObject* FindObject(std::string_view path) const;
+    /// Whether a link with this path is left alone here (see rootPathsUnchecked).
+    bool LeavesUnchecked(std::string_view path) const;
 };
 
 }  // namespace engine

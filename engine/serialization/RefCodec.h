@@ -34,7 +34,8 @@ T* ComponentOf(GameObject& object, std::string_view typeName) {
 
 /// A reference field reads "Path/To/Object" or "Path/To/Object:ComponentType" (paths from
 /// the scene's roots, or from the prefab root inside a prefab; "./Child" from the object
-/// itself) and resolves once every object of the load exists. A reference to an asset type
+/// itself; "/Path" from the played scene's roots, even inside a prefab) and resolves once
+/// every object of the load exists. A reference to an asset type
 /// reads the asset's key.
 template <class T>
 void ReadField(const nlohmann::json& j, Ref<T>& ref, ReadContext& ctx, std::string_view field) {
@@ -65,6 +66,7 @@ void ReadField(const nlohmann::json& j, Ref<T>& ref, ReadContext& ctx, std::stri
         std::string fieldName(field);
         Ref<T>* target = &ref;
         ctx.links->Add([where, path, typeName, fieldName, target]() mutable {
+            if (where.LeavesUnchecked(path)) return;
             GameObject* go = where.FindObject(path);
             if (!go) {
                 where.Error(fieldName, "no object at '" + path + "'");

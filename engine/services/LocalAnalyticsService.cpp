@@ -11,7 +11,13 @@ LocalAnalyticsService::~LocalAnalyticsService() {
 }
 
 void LocalAnalyticsService::Record(std::string_view call, nlohmann::ordered_json fields) {
-    Log::Info("Analytics (local): {} {}", call, fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string text = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The game logs every event it sends on a line of its own; events.jsonl keeps them all.
+    if (call == "logEvent") {
+        Log::Debug("Analytics (local): {} {}", call, text);
+    } else {
+        Log::Info("Analytics (local): {} {}", call, text);
+    }
     EventLog::Append("analytics", call, fields);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/RotationShake.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -128,6 +130,69 @@ float PunchWave(float t, float duration, int vibrato, float elasticity) {
     float wave = std::sin(2.0f * std::numbers::pi_v<float> * swings * t);
     if (wave < 0.0f) wave *= std::clamp(elasticity, 0.0f, 1.0f);
     return wave * (1.0f - t);
+}
+
+// Hops along the straight line, each a parabola of height `power` that lands back on it.
+TweenPtr MakeJump(Transform* transform, const glm::vec3& to, float power, int jumps, float duration, bool local) {
+    Ref<Transform> ref(transform);
+    auto from = std::make_shared<glm::vec3>(0.0f);
+    const float hops = static_cast<float>(std::max(1, jumps));
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, from, local] {
+            if (Transform* t = ref.Get()) *from = local ? t->localPosition() : t->position();
+        },
+        [ref, from, to, power, hops, local](float p) {
+            Transform* t = ref.Get();
+            if (!t) return;
+            const float along = p * hops;
+            const float u = along - std::floor(along);
+            glm::vec3 at = Lerp(*from, to, p);
+            at.y += power * 4.0f * u * (1.0f - u);
+            local ? t->SetLocalPosition(at) : t->SetPosition(at);
+        });
+    if (!transform) Log::Error("A jump tween was started on a missing transform");
+    tween->SetTarget(transform);
+    return Tweening::Run(tween);
+}
+
+TweenPtr MakePathAtSpeed(Transform* transform, std::vector<glm::vec3> points, float speed,
+                         std::function<void(int)> onWaypoint, PathType type, std::optional<float> lookAhead) {
+    Ref<Transform> ref(transform);
+    auto shape = std::make_shared<PathShape>(std::move(points), type);
+    // The last point heard; a loop that starts again reports the points left of the last one
+    // first, so a listener hears every point in order.
+    auto reported = std::make_shared<int>(-1);
+    auto weak = std::make_shared<std::weak_ptr<Tween>>();
+    auto report = [shape, reported, onWaypoint](int upTo) {
+        if (!onWaypoint) return;
+        if (upTo < *reported) {
+            while (*reported < shape->LastPoint()) onWaypoint(++*reported);
+            *reported = -1;
+        }
+        while (*reported < upTo) onWaypoint(++*reported);
+    };
+    auto tween = std::make_shared<Tween>(
+        0.0f,
+        [ref, shape, speed, weak] {
+            Transform* t = ref.Get();
+            if (!t) return;
+            shape->points().insert(shape->points().begin(), t->position());
+            shape->Measure();
+            if (auto self = weak->lock()) self->SetDuration(speed > 0.0f ? shape->Length() / speed : 0.0f);
+        },
+        [ref, shape, report, lookAhead](float p) {
+            Transform* t = ref.Get();
+            if (!t) return;
+            t->SetPosition(shape->At(p));
+            // LookAt keeps the facing once the point ahead is where the transform stands.
+            if (lookAhead) t->LookAt(shape->At(std::min(p + *lookAhead, 1.0f)));
+            report(shape->PointReached(p));
+        });
+    *weak = tween;
+    tween->SetTarget(transform);
+    tween->SetEase(Ease::Linear);
+    return Tweening::Run(tween);
 }
 
 }  // namespace
@@ -252,6 +317,61 @@ TweenPtr Tweening::Rotate(Transform* transform, const glm::vec3& eulerTo, float 
     return Run(tween);
 }
 
+TweenPtr Tweening::MoveAtSpeed(Transform* transform, const glm::vec3& to, float speed) {
+    if (!(speed > 0.0f)) Log::Error("A move at a speed of {} was asked for; it lands at once", speed);
+    Ref<Transform> ref(transform);
+    auto from = std::make_shared<glm::vec3>(0.0f);
+    auto weak = std::make_shared<std::weak_ptr<Tween>>();
+    auto tween = std::make_shared<Tween>(
+        0.0f,
+        [ref, from, to, speed, weak] {
+            Transform* t = ref.Get();
+            if (!t) return;
+            *from = t->position();
+            if (auto self = weak->lock()) self->SetDuration(speed > 0.0f ? glm::length(to - *from) / speed : 0.0f);
+        },
+        [ref, from, to](float p) {
+            if (Transform* t = ref.Get()) t->SetPosition(Lerp(*from, to, p));
+        });
+    *weak = tween;
+    if (!transform) Log::Error("A tween was started on a missing target");
+    tween->SetTarget(transform);
+    tween->SetEase(Ease::Linear);
+    return Run(tween);
+}
+
+TweenPtr Tweening::Jump(Transform* transform, const glm::vec3& to, float power, int jumps, float duration) {
+    return MakeJump(transform, to, power, jumps, duration, false);
+}
+
+TweenPtr Tweening::JumpLocal(Transform* transform, const glm::vec3& to, float power, int jumps, float duration) {
+    return MakeJump(transform, to, power, jumps, duration, true);
+}
+
+TweenPtr Tweening::ShakeRotation(Transform* transform, const glm::vec3& strength, float duration, int vibrato,
+                                 float randomness, bool fadeOut) {
+    Ref<Transform> ref(transform);
+    auto from = std::make_shared<glm::quat>(1.0f, 0.0f, 0.0f, 0.0f);
+    auto shake = std::make_shared<RotationShake>(strength, duration, vibrato, randomness, fadeOut);
+    auto tween = std::make_shared<Tween>(
+        duration,
+        [ref, from] {
+            if (Transform* t = ref.Get()) *from = t->localRotation();
+        },
+        [ref, from, shake](float p) {
+            if (Transform* t = ref.Get()) t->SetLocalRotation(*from * shake->At(p));
+        });
+    if (!transform) Log::Error("A shake was started on a missing transform");
+    tween->SetTarget(transform);
+    tween->SetEase(Ease::Linear);
+    return Run(tween);
+}
+
+TweenPtr Tweening::ShakeRotation(Transform* transform, float strength, float duration, int vibrato, float randomness,
+                                 bool fadeOut) {
+    return ShakeRotation(transform, glm::vec3(strength), duration, vibrato, randomness, fadeOut);
+}
+
 TweenPtr Tweening::PunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     Ref<Transform> ref(transform);
     auto from = std::make_shared<glm::vec3>(1.0f);
@@ -299,39 +419,12 @@ TweenPtr Tweening::Path(Transform* transform, std::vector<glm::vec3> points, flo
 
 TweenPtr Tweening::PathAtSpeed(Transform* transform, std::vector<glm::vec3> points, float speed,
                                std::function<void(int)> onWaypoint, PathType type) {
-    Ref<Transform> ref(transform);
-    auto shape = std::make_shared<PathShape>(std::move(points), type);
-    // The last point heard; a loop that starts again reports the points left of the last one
-    // first, so a listener hears every point in order.
-    auto reported = std::make_shared<int>(-1);
-    auto weak = std::make_shared<std::weak_ptr<Tween>>();
-    auto report = [shape, reported, onWaypoint](int upTo) {
-        if (!onWaypoint) return;
-        if (upTo < *reported) {
-            while (*reported < shape->LastPoint()) onWaypoint(++*reported);
-            *reported = -1;
-        }
-        while (*reported < upTo) onWaypoint(++*reported);
-    };
-    auto tween = std::make_shared<Tween>(
-        0.0f,
-        [ref, shape, speed, weak] {
-            Transform* t = ref.Get();
-            if (!t) return;
-            shape->points().insert(shape->points().begin(), t->position());
-            shape->Measure();
-            if (auto self = weak->lock()) self->SetDuration(speed > 0.0f ? shape->Length() / speed : 0.0f);
-        },
-        [ref, shape, report](float p) {
-            Transform* t = ref.Get();
-            if (!t) return;
-            t->SetPosition(shape->At(p));
-            report(shape->PointReached(p));
-        });
-    *weak = tween;
-    tween->SetTarget(transform);
-    tween->SetEase(Ease::Linear);
-    return Run(tween);
+    return MakePathAtSpeed(transform, std::move(points), speed, std::move(onWaypoint), type, std::nullopt);
+}
+
+TweenPtr Tweening::PathAtSpeedLookingAhead(Transform* transform, std::vector<glm::vec3> points, float speed,
+                                           float lookAhead, std::function<void(int)> onWaypoint, PathType type) {
+    return MakePathAtSpeed(transform, std::move(points), speed, std::move(onWaypoint), type, std::max(0.0f, lookAhead));
 }
 
 TweenPtr Tweening::AnchorPos(RectTransform* rect, const glm::vec2& to, float duration) {

@@ -63,6 +63,28 @@ public:
     static TweenPtr Scale(Transform* transform, const glm::vec3& to, float duration);
     static TweenPtr Scale(Transform* transform, float to, float duration);
     static TweenPtr Rotate(Transform* transform, const glm::vec3& eulerTo, float duration);
+    /// A straight move to `to` in world space at `speed` units a second, from where the
+    /// transform is when the tween starts: the duration is that distance over the speed.
+    /// Linear unless an ease is set. A speed of zero or less is an error; the move then lands
+    /// at once.
+    static TweenPtr MoveAtSpeed(Transform* transform, const glm::vec3& to, float speed);
+    /// Hops to `to` in world space: along the straight line from where the transform is when
+    /// the tween starts, lifted by `jumps` arcs (at least one), each rising `power` units
+    /// above the line at its middle and coming down onto it; it lands exactly on `to`.
+    static TweenPtr Jump(Transform* transform, const glm::vec3& to, float power, int jumps, float duration);
+    /// The same in the parent's space: `to` is a local position, the arcs rise along the
+    /// parent's up.
+    static TweenPtr JumpLocal(Transform* transform, const glm::vec3& to, float power, int jumps, float duration);
+    /// Shakes the local rotation about the object's own axes and ends at the rotation it
+    /// started from (see RotationShake): `vibrato` swings a second, each at most `strength`
+    /// degrees about each axis, the next one's way turned aside by up to `randomness` degrees,
+    /// shrinking to nothing with fadeOut. The swings are drawn from engine::Random as the tween
+    /// is made. Linear unless an ease is set.
+    static TweenPtr ShakeRotation(Transform* transform, const glm::vec3& strength, float duration, int vibrato = 10,
+                                  float randomness = 90.0f, bool fadeOut = true);
+    /// The same strength about every axis.
+    static TweenPtr ShakeRotation(Transform* transform, float strength, float duration, int vibrato = 10,
+                                  float randomness = 90.0f, bool fadeOut = true);
     /// Shakes the local scale towards scale + punch and back, `vibrato` swings per second,
     /// fading out; ends at the start scale. Elasticity 1 swings as far back as forth, 0 only
     /// forth. Linear unless an ease is set.
@@ -81,6 +103,12 @@ public:
     /// Linear unless an ease is set.
     static TweenPtr PathAtSpeed(Transform* transform, std::vector<glm::vec3> points, float speed,
                                 std::function<void(int)> onWaypoint = {}, PathType type = PathType::Linear);
+    /// The same, the transform turned each frame to face the point `lookAhead` further on
+    /// along the path, as a share of the whole path (0.2 looks a fifth of it ahead), its up
+    /// toward world up. Near the end it faces the last point, and once there keeps its facing.
+    static TweenPtr PathAtSpeedLookingAhead(Transform* transform, std::vector<glm::vec3> points, float speed,
+                                            float lookAhead, std::function<void(int)> onWaypoint = {},
+                                            PathType type = PathType::Linear);
 
     // Rectangles
     static TweenPtr AnchorPos(RectTransform* rect, const glm::vec2& to, float duration);

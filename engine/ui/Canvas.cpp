@@ -71,6 +71,14 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+const Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
+    }
+    return root;
+}
+
 RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
 void Canvas::ApplyScreen() {
@@ -113,10 +121,11 @@ std::vector<Canvas*> Canvas::RootsInDrawOrder() {
     };
     std::vector<Entry> roots;
     for (Canvas* c : LiveList()) {
-        if (c->isRootCanvas()) roots.push_back({c, TreePosition(c->gameObject())});
+        if (c->drawsOnItsOwn()) roots.push_back({c, TreePosition(c->gameObject())});
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->isScreenSpace() != b.canvas->isScreenSpace()) return !a.canvas->isScreenSpace();
+        const bool aScreen = a.canvas->rootCanvas()->isScreenSpace(), bScreen = b.canvas->rootCanvas()->isScreenSpace();
+        if (aScreen != bScreen) return !aScreen;
         if (a.canvas->_sortingOrder != b.canvas->_sortingOrder) return a.canvas->_sortingOrder < b.canvas->_sortingOrder;
         return a.position < b.position;
     });

@@ -23,7 +23,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 /// the width and height ratios in log space by matchWidthOrHeight (0 = width, 1 = height);
 /// without one it is the authored scale factor. Canvases draw, and take hits, in sorting
 /// order; at equal order the later one in the scene tree is on top, and screen-space canvases
-/// are always above world-space ones.
+/// are always above world-space ones. A canvas inside another one is part of it, unless it
+/// overrides sorting: then it draws and takes hits in its own sorting order among the root
+/// canvases (in its root's space, outside the masks above it).
 class Canvas final : public Component {
 public:
     RenderMode renderMode() const { return _renderMode; }
@@ -40,8 +42,15 @@ public:
     void SetScaleFactor(float factor);
 
     bool isScreenSpace() const { return _renderMode != RenderMode::WorldSpace; }
+    bool overrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool on) { _overrideSorting = on; }
+
     /// No other canvas above it.
     bool isRootCanvas() const;
+    /// Drawn in a turn of its own: a root canvas, or a nested one that overrides sorting.
+    bool drawsOnItsOwn() const { return _overrideSorting || isRootCanvas(); }
+    /// The canvas at the top of its tree (itself when it is a root).
+    const Canvas* rootCanvas() const;
     RectTransform* rectTransform() const;
 
     /// Drives a screen-space canvas to the current screen (nothing for world space).
@@ -63,6 +72,7 @@ public:
         Component::Fields(f);
         f("_renderMode", _renderMode);
         f("_sortingOrder", _sortingOrder);
+        f("_overrideSorting", _overrideSorting);
         f("_referenceResolution", _referenceResolution);
         f("_matchWidthOrHeight", _matchWidthOrHeight);
         f("_scaleFactor", _scaleFactor);
@@ -71,6 +81,7 @@ public:
 private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
+    bool _overrideSorting = false;
     glm::vec2 _referenceResolution{0.0f};
     float _matchWidthOrHeight = 0.0f;
     float _scaleFactor = 1.0f;

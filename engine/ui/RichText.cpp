@@ -1,5 +1,6 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/ui/internal/UiFont.h"
 #include "engine/util/Invariant.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -146,16 +147,26 @@ std::string_view RichText::FirstCharacters(std::string_view text, size_t count) 
 
 std::vector<RichText::Line> RichText::Measure(std::string_view text, float fontSize, bool richText) {
     std::vector<Line> lines(1);
+    // Characters of one size are measured together, so the font's kerning between them counts.
+    std::string run;
+    float runSize = 0.0f;
+    auto endRun = [&] {
+        lines.back().width += internal::UiFont::Width(run, runSize);
+        run.clear();
+    };
     // An empty line is still as high as the size in effect.
     float lineSize = 0.0f;
     auto finish = [&](float fallback) {
+        endRun();
         lines.back().height = lineSize > 0.0f ? lineSize : fallback;
         lineSize = 0.0f;
     };
     Walk(
         text, fontSize, richText,
-        [&](std::string_view, float size) {
-            lines.back().width += kAdvance * size;
+        [&](std::string_view character, float size) {
+            if (size != runSize) endRun();
+            runSize = size;
+            run += character;
             lineSize = std::max(lineSize, size);
         },
         [&] {

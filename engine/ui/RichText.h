@@ -8,12 +8,11 @@ namespace engine {
 
 /// The text renderer's markup: <b>, <i>, <u>, <s>, <sup>, <sub>, <mark>, <color=...>,
 /// <alpha=...>, <size=...> (60, 60px, 150%, 1.5em, +10, -10; relative ones from the base
-/// size) and <br>. Unknown tags are shown as they are written. Measures are deterministic:
-/// every character advances kAdvance times the size in effect, and a line is as high as its
-/// largest size, so layout never depends on a font.
+/// size) and <br>. Unknown tags are shown as they are written. Widths are the UI font's own
+/// advances at the size in effect (half the size a character where the system has no font),
+/// and a line is as high as its largest size.
 class RichText {
 public:
-    static constexpr float kAdvance = 0.5f;
     /// Markup as a typewriter counts it: from a '<' to the nearest '>' on the same line,
     /// whether the renderer knows the tag or not.
     static constexpr std::string_view kTagPattern = "<.*?>";

@@ -143,6 +143,15 @@ UiDriver::Outcome UiDriver::Logged(Outcome outcome) const {
     return outcome;
 }
 
+UiDriver::Outcome UiDriver::Locate(GameObject* node, const std::string& name, glm::vec2& position) const {
+    auto* rect = node->GetComponent<RectTransform>();
+    if (!rect || !RectTransformUtility::ScreenCenter(rect, position)) return Refuse("'" + name + "' is not on a canvas");
+    if (position.x < 0.0f || position.y < 0.0f || position.x > static_cast<float>(Screen::width) ||
+        position.y > static_cast<float>(Screen::height))
+        return Refuse(fmt::format("'{}' is off screen at ({}, {})", name, position.x, position.y));
+    return {};
+}
+
 UiDriver::Outcome UiDriver::Check(GameObject* node, std::string_view path, bool needsControl, glm::vec2& position) const {
     std::string name(path);
     if (!node) return Refuse("no object at '" + name + "'");
@@ -154,11 +163,7 @@ UiDriver::Outcome UiDriver::Check(GameObject* node, std::string_view path, bool 
     if (!CanvasGroup::InteractableInHierarchy(node)) return Refuse("a canvas group above '" + name + "' is not interactable");
     if (!CanvasGroup::BlocksRaycastsInHierarchy(node)) return Refuse("a canvas group above '" + name + "' blocks no raycasts");
     if (CanvasGroup::EffectiveAlpha(node) <= 0.0f) return Refuse("'" + name + "' is invisible (alpha 0)");
-    auto* rect = node->GetComponent<RectTransform>();
-    if (!rect || !RectTransformUtility::ScreenCenter(rect, position)) return Refuse("'" + name + "' is not on a canvas");
-    if (position.x < 0.0f || position.y < 0.0f || position.x > static_cast<float>(Screen::width) ||
-        position.y > static_cast<float>(Screen::height))
-        return Refuse(fmt::format("'{}' is off screen at ({}, {})", name, position.x, position.y));
+    if (Outcome placed = Locate(node, name, position); !placed) return placed;
     RaycastResult hit = UiRaycaster::Raycast(position);
     if (!hit.isValid()) return Refuse("nothing at '" + name + "' catches a press (no raycast target)");
     if (!Inside(hit.gameObject, node)) return Refuse("'" + name + "' is covered by '" + hit.gameObject->Path() + "'");
@@ -170,9 +175,18 @@ UiDriver::Outcome UiDriver::CanPress(std::string_view path) const {
     return Check(Find(path), path, true, position);
 }
 
-UiDriver::Outcome UiDriver::Press(std::string_view path) {
+UiDriver::Outcome UiDriver::Press(std::string_view path) { return PressAt(Find(path), path); }
+
+UiDriver::Outcome UiDriver::CanPress(GameObject* node) const {
     glm::vec2 position;
-    Outcome outcome = Check(Find(path), path, true, position);
+    return Check(node, node ? node->Path() : std::string(), true, position);
+}
+
+UiDriver::Outcome UiDriver::Press(GameObject* node) { return PressAt(node, node ? node->Path() : std::string()); }
+
+UiDriver::Outcome UiDriver::PressAt(GameObject* node, std::string_view path) {
+    glm::vec2 position;
+    Outcome outcome = Check(node, path, true, position);
     if (!outcome) return Logged(outcome);
     UiInput* input = UiInput::Instance();
     input->PointerDown(position, _pointerId);
@@ -194,10 +208,9 @@ UiDriver::Outcome UiDriver::PressText(std::string_view text) {
     if (candidates.empty()) return Logged(Refuse("no button reads '" + std::string(text) + "'"));
     Outcome first;
     for (GameObject* go : candidates) {
-        glm::vec2 position;
-        std::string path = go->Path();
-        Outcome outcome = Check(go, path, true, position);
-        if (outcome) return Press(path);
+        // Same-named buttons share a path, so the one found is pressed, not the path's first.
+        Outcome outcome = CanPress(go);
+        if (outcome) return Press(go);
         if (first.ok) first = outcome;
     }
     return Logged(first);
@@ -253,6 +266,17 @@ UiDriver::Outcome UiDriver::StartDrag(std::string_view path, float dx, float dy,
         return true;
     };
     return outcome;
+}
+
+UiDriver::Outcome UiDriver::StartDragTo(std::string_view path, std::string_view target, float seconds, Task& task) {
+    GameObject* node = Find(target);
+    std::string name(target);
+    if (!node) return Logged(Refuse("no object at '" + name + "'"));
+    if (!node->activeInHierarchy()) return Logged(Refuse("'" + name + "' is not active"));
+    glm::vec2 end, start;
+    if (Outcome placed = Locate(node, name, end); !placed) return Logged(placed);
+    if (Outcome outcome = Check(Find(path), path, false, start); !outcome) return Logged(outcome);
+    return StartDrag(path, end.x - start.x, end.y - start.y, seconds, task);
 }
 
 UiDriver::Outcome UiDriver::Drag(std::string_view path, float dx, float dy, float seconds, const StepFrame& stepFrame) {

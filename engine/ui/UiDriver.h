@@ -37,6 +37,9 @@ public:
     /// Whether a press would land, without pressing.
     Outcome CanPress(std::string_view path) const;
     Outcome Press(std::string_view path);
+    /// The same for a node in hand: of several nodes with one path, the one meant.
+    Outcome CanPress(GameObject* node) const;
+    Outcome Press(GameObject* node);
     /// Presses the first visible, pressable button whose label (a Text in it) reads the text.
     Outcome PressText(std::string_view text);
     /// Holds a finger on the node for the given game time, then lifts it.
@@ -48,6 +51,9 @@ public:
     /// it and lifts it when the time is up (and then returns true).
     Outcome StartHold(std::string_view path, float seconds, Task& task);
     Outcome StartDrag(std::string_view path, float dx, float dy, float seconds, Task& task);
+    /// A drag from the node at the path onto the centre of the target's node (where it is when
+    /// the finger goes down); refused when the target is inactive or off screen.
+    Outcome StartDragTo(std::string_view path, std::string_view target, float seconds, Task& task);
     /// Presses an input field, types the text and ends the edit with Return.
     Outcome Type(std::string_view path, std::string_view text);
     /// A tap on a spot of the screen that no UI covers (refused when the UI covers it all).
@@ -74,6 +80,9 @@ public:
 
 private:
     Outcome Check(GameObject* node, std::string_view path, bool needsControl, glm::vec2& position) const;
+    Outcome PressAt(GameObject* node, std::string_view path);
+    /// The node's centre on screen; refused when it is not on a canvas or off screen.
+    Outcome Locate(GameObject* node, const std::string& name, glm::vec2& position) const;
     Outcome Refuse(std::string reason) const;
     Outcome Logged(Outcome outcome) const;
     Outcome RunFrames(std::string_view what, Task& task, const StepFrame& stepFrame) const;

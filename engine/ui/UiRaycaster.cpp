@@ -18,7 +18,12 @@ void Collect(GameObject* go, std::vector<Graphic*>& out) {
     for (Graphic* g : go->GetComponents<Graphic>()) {
         if (g->isActiveAndEnabled() && g->raycastTarget()) out.push_back(g);
     }
-    for (Transform* child : go->transform()->Children()) Collect(child->gameObject(), out);
+    for (Transform* child : go->transform()->Children()) {
+        // A nested canvas that sorts itself takes its hits in its own turn.
+        if (auto* nested = child->gameObject()->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting())
+            continue;
+        Collect(child->gameObject(), out);
+    }
 }
 
 bool InsideMasks(const GameObject* go, const glm::vec2& point) {

@@ -1,6 +1,9 @@
 #include "engine/util/Random.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace engine {
@@ -41,6 +44,13 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Value() {
     std::uniform_int_distribution<uint32_t> pick(0, kSteps);
     return static_cast<float>(pick(Generator())) / static_cast<float>(kSteps);
+}
+
+glm::vec2 Random::InsideUnitCircle() {
+    // The radius goes as the root of an even draw, since a ring's area grows with its radius.
+    const float radius = std::sqrt(Value());
+    const float angle = Range(0.0f, glm::two_pi<float>());
+    return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 uint64_t Random::Next() { return Generator()(); }

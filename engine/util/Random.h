@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 
 namespace engine {
@@ -20,6 +22,10 @@ public:
 
     /// A value from 0 to 1, both included.
     static float Value();
+
+    /// A point drawn evenly over the disc of radius 1 about the origin (its edge included):
+    /// every patch of the disc is as likely as any other of the same area.
+    static glm::vec2 InsideUnitCircle();
 
     /// The next raw 64 bits.
     static uint64_t Next();

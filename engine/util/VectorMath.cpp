@@ -42,4 +42,41 @@ glm::quat TurnOnGround(const glm::quat& rotation, const glm::vec3& toTarget, flo
     return glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float deltaTime, float maxSpeed) {
+    // A velocity spoiled once would spoil every frame after it.
+    if (!Finite(velocity)) velocity = glm::vec3(0.0f);
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || !Finite(current) || !Finite(target)) return current;
+    smoothTime = std::isfinite(smoothTime) ? std::max(kMinSmoothTime, smoothTime) : kMinSmoothTime;
+    maxSpeed = std::isnan(maxSpeed) ? 0.0f : std::max(0.0f, maxSpeed);
+    // A spring handed in faster than the cap starts at the cap, or it would pass it.
+    velocity = ClampMagnitude(velocity, maxSpeed);
+
+    // The closed form of a critically damped spring over one frame, its exponential taken
+    // as a polynomial that stays accurate for the frame times games see.
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const glm::vec3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
+    const glm::vec3 chasing = current - change;
+    const glm::vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    glm::vec3 result = chasing + (change + temp) * decay;
+    if (glm::dot(target - current, result - target) > 0.0f) {
+        result = target;
+        velocity = glm::vec3(0.0f);
+    }
+    if (!Finite(result) || !Finite(velocity)) {
+        velocity = glm::vec3(0.0f);
+        return current;
+    }
+    return result;
+}
+
 }  // namespace engine

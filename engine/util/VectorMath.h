@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <limits>
+
 namespace engine {
 
 /// Lengths below this count as zero when a direction is asked of a vector.
@@ -23,6 +25,16 @@ glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRad
 /// then levelled so it turns about the vertical axis only. Unchanged when that leaves no
 /// horizontal direction.
 glm::quat TurnOnGround(const glm::quat& rotation, const glm::vec3& toTarget, float maxRadians);
+
+/// The shortest smooth time SmoothDamp takes; below it the step would divide by almost zero.
+inline constexpr float kMinSmoothTime = 1e-4f;
+
+/// current moved a frame toward target like a critically damped spring that gets there in
+/// about smoothTime seconds (kMinSmoothTime at least), never passing it; `velocity` is the
+/// spring's state, kept by the caller from frame to frame. The speed stays under maxSpeed. A
+/// frame of no time leaves current where it is; the result and velocity are never NaN.
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 
 /// v with its vertical component dropped (the ground-plane part of a direction).
 inline glm::vec3 Horizontal(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }

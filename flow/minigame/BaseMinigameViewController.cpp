@@ -3,6 +3,7 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/game/GameManager.h"
+#include "core/save/GamePersistence.h"
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
@@ -324,6 +325,9 @@ engine::Routine BaseMinigameViewController::ResultsRoutine() {
     ResetCompleteValues();
     co_await engine::Wait::Frame();
     co_await TallyScore();
+    // The way back to the zone saves nothing, and the count-up has only now paid the tiers:
+    // a game killed before the next door would lose the whole run.
+    if (GamePersistence* save = GamePersistence::Instance.Get()) save->SaveGame();
 }
 
 void BaseMinigameViewController::ResetCompleteValues() {

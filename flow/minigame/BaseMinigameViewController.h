@@ -37,7 +37,8 @@ class SceneInfo;
 /// badge with its dots and ring, score pop-ups, pause with its sound switches and quit
 /// confirmation) and ends each run with the results: the tableau, the score counted up, three
 /// tier bars that pay each tier reached, Done and Replay; in an episode it hands over to the
-/// episode's round results instead.
+/// episode's round results instead. The game is saved (in the background) once the count-up
+/// has ended, since the way back to the zone saves nothing.
 ///
 /// It binds in its start step, which runs before the manager's (whose first Init opens the
 /// tutorial). Done, Replay and the quit confirmation act once per results or pause screen.

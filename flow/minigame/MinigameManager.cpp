@@ -8,11 +8,14 @@
 #include "engine/core/Find.h"
 #include "engine/input/Input.h"
 #include "engine/services/EngagementService.h"
+#include "engine/core/Scene.h"
 #include "flow/episode/EpisodeManager.h"
+#include "flow/minigame/BaseMinigameViewController.h"
 #include "flow/minigame/MinigameCleanUpItem.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/rewards/RewardTargets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,6 +86,8 @@ void MinigameManager::SetPrankels(std::vector<PrankelStateMachineController*> pr
 // --- the run machine ---
 
 void MinigameManager::Init() {
+    _scoringClosed = false;
+    _lateScoreLogged = false;
     _scoreTotal = 0;
     OnScoreAdded.Raise(0, 0);
     _gameTimer = gameObject()->GetComponent<game::GameTimer>();
@@ -168,6 +173,9 @@ void MinigameManager::TickStreakTimer() {
 void MinigameManager::EnterComplete() {
     OnComplete.Raise();
     HandleGameFlags();
+    // The high score is written: a late landing or pop routine would pay tiers for a total
+    // the save never sees.
+    _scoringClosed = true;
     SendRunAnalytics("complete", _scoreTotal);
 }
 
@@ -189,6 +197,46 @@ bool MinigameManager::AchievementsEnabled() const {
     return enabled && enabled->Value();
 }
 
+// --- content ---
+
+std::vector<std::string> MinigameManager::ContentProblems(const SceneInfo* scene) const {
+    return CommonContentProblems(scene, "Minigame manager");
+}
+
+std::vector<std::string> MinigameManager::CommonContentProblems(const SceneInfo* scene, const std::string& manager,
+                                                                SceneExit exit) const {
+    std::vector<std::string> problems;
+    const std::string where = manager + " '" + gameObject()->Path() + "'";
+    auto report = [&](const std::string& what) { problems.push_back(where + ": " + what); };
+    if (!_player) report("the player is not set");
+    if (!_gameTimer) report("the run timer (_gameTimer) is not set");
+    if (!gameObject()->GetComponent<game::GameTimer>()) report("no GameTimer on the manager's object");
+    if (exit == SceneExit::Door) {
+        if (SceneTransitionTrigger* door = _sceneTransition.Get(); !door) {
+            report("no exit door (_sceneTransition)");
+        } else if (!door->FirstTarget()) {
+            report("the exit door '" + door->gameObject()->Path() + "' has no target");
+        }
+    }
+    if (!HudInScene()) report("no BaseMinigameViewController in the scene");
+    if (!scene) return problems;
+    if (scene->SceneType() != game::SceneType::Minigame && scene->SceneType() != game::SceneType::Punishment)
+        report("the scene '" + scene->name() + "' is not of kind Minigame or Punishment");
+    const RewardTargets* targets = scene->RewardTargets();
+    if (!targets || targets->Targets().size() < 3)
+        report("the scene '" + scene->name() + "' has fewer than three reward targets");
+    return problems;
+}
+
+bool MinigameManager::HudInScene() const {
+    engine::Scene* scene = gameObject()->scene();
+    if (!scene) return false;
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+        if (root->GetComponentInChildren<BaseMinigameViewController>(true)) return true;
+    }
+    return false;
+}
+
 // --- scoring ---
 
 void MinigameManager::AddScore(AwardPoints points, engine::Transform* position, StreakType streakType, float scale) {
@@ -204,6 +252,7 @@ void MinigameManager::AddScore(AwardPoints points, engine::Transform* position, 
 }
 
 void MinigameManager::AddScore(int score, engine::Transform* position, StreakType streakType, float scale) {
+    if (RefuseLateScore("score")) return;
     if (streakType == StreakType::Lost) {
         StreakReset();
     } else if (streakType == StreakType::Add) {
@@ -223,20 +272,32 @@ void MinigameManager::AddScore(int score, engine::Transform* position, StreakTyp
 }
 
 void MinigameManager::AddScore(int score) {
+    if (RefuseLateScore("score")) return;
     _scoreTotal = std::max(0, _scoreTotal + score);
     OnScoreAdded.Raise(_scoreTotal, score);
 }
 
 void MinigameManager::IncrementStreak() {
+    if (RefuseLateScore("streak step")) return;
     ++_streak;
     OnStreakExtended.Raise(_streak);
     _highestStreak = std::max(_highestStreak, _streak);
 }
 
 void MinigameManager::StreakReset() {
+    if (RefuseLateScore("streak reset")) return;
     const bool hadStreak = _streak > 0;
     _streak = 0;
     OnStreakReset.Raise(hadStreak);
+}
+
+bool MinigameManager::RefuseLateScore(const char* what) {
+    if (!_scoringClosed) return false;
+    if (!_lateScoreLogged) {
+        _lateScoreLogged = true;
+        engine::Log::Debug("'{}' ignores a {} after its run's flags were written", gameObject()->name(), what);
+    }
+    return true;
 }
 
 // --- pause, replay, leaving ---

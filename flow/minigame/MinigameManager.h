@@ -21,6 +21,7 @@
 #include "world/npc/PrankelStateMachineController.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -32,7 +33,8 @@ namespace game {
 /// announced through its static events, which the HUD turns into screens.
 ///
 /// The back key ends a running, unpaused gameplay as the timer would, and does nothing at any
-/// other time; a run being left (the quit confirmation) no longer ticks.
+/// other time; a run being left (the quit confirmation) no longer ticks. Once the run's flags
+/// are written, scores and streak steps change nothing until the next Init (a replay's).
 class MinigameManager : public Singleton<MinigameManager> {
 public:
     static constexpr float kDefaultStreakTimerDuration = 10.0f;
@@ -109,6 +111,21 @@ public:
     /// rise only then).
     bool AchievementsEnabled() const;
 
+    /// How the scene is left: through its exit door, or only ever through the episode flow
+    /// (which needs no door).
+    enum class SceneExit { Door, EpisodeFlowOnly };
+    /// What the scene lacks for a run, one text each naming the object; empty when it is
+    /// complete. A minigame's override returns CommonContentProblems first, then its own lines
+    /// (see MinigameContentCheck).
+    virtual std::vector<std::string> ContentProblems(const SceneInfo* scene) const;
+    /// What the run and its HUD need of every minigame scene, each line starting
+    /// "<manager> '<path>': ": the player, the run timer (authored, and a GameTimer on this
+    /// object), the exit door with a target (unless the scene is left only through the episode
+    /// flow), a BaseMinigameViewController in the scene and, when the scene's description is
+    /// given, its kind (Minigame or Punishment) and three reward targets.
+    std::vector<std::string> CommonContentProblems(const SceneInfo* scene, const std::string& manager,
+                                                   SceneExit exit = SceneExit::Door) const;
+
     virtual void ShowDiorama();
     virtual void HideDiorama();
 
@@ -179,8 +196,11 @@ protected:
 private:
     /// The back key ends the run only while it plays.
     bool BackEndsRun() const;
+    bool HudInScene() const;
     void SendRunAnalytics(const char* action) const;
     void SendRunAnalytics(const char* action, int score) const;
+    /// True (logged once per run) when scoring is closed and the caller must change nothing.
+    bool RefuseLateScore(const char* what);
 
     engine::Ref<game::Player> _player;
     engine::Ref<PrankelStateMachineController> _dorrit;
@@ -207,6 +227,9 @@ private:
     std::unique_ptr<MinigameGameplayState> _gameplayState;
     std::unique_ptr<MinigameCompleteState> _completeState;
     bool _leaving = false;
+    /// From the end of the run's flags to the next Init, scores and streak steps change nothing.
+    bool _scoringClosed = false;
+    bool _lateScoreLogged = false;
     engine::Subscription _timerComplete;
     engine::Subscription _pauseSubscription;
 };

@@ -49,6 +49,8 @@ public:
     void Hide();
     bool Visible() const { return _visible; }
     game::Interaction* GetInteraction() const { return _interaction.get(); }
+    /// The moving marker: its value is where a tap now lands on the bar.
+    engine::Slider* Marker() const { return _slider.Get(); }
     /// The zones as fractions of the bar: (start, end).
     glm::vec2 OkayRange() const { return _okayRange; }
     glm::vec2 GreatRange() const { return _greatRange; }

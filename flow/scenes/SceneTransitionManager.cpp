@@ -284,7 +284,9 @@ engine::Routine SceneTransitionManager::LoadSceneRoutine(SceneInfo* transition, 
 
     SceneTransitionTrigger* door = arrival.door.Get();
     std::vector<SceneInfo*> targets = door ? door->TargetSceneInfos() : std::vector<SceneInfo*>{};
-    if (!targets.empty() && targets.front() && targets.front()->SceneType() == SceneType::Minigame) {
+    // The panel comes with the door's offer on the action button, which only a player standing
+    // in the door gets: one put at an Exit outside it walks in for both.
+    if (door && door->Player() && !targets.empty() && targets.front() && targets.front()->SceneType() == SceneType::Minigame) {
         _minigameInfoShowing = false;
         ShowGameInfo(targets.front());
     } else {

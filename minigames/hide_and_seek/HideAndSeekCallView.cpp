@@ -1,14 +1,8 @@
 #include "minigames/hide_and_seek/HideAndSeekCallView.h"
 
-#include "engine/util/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
 #include "engine/tween/Tweening.h"
-
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 
 namespace game {
 
@@ -24,14 +18,9 @@ void HideAndSeekCallView::RingPhone() {
     engine::Image* phone = _phone.Get();
     if (!phone) return;
     engine::Transform* t = phone->transform();
-    engine::Tweening::Kill(t);
-    const float phase = engine::Random::Range(0.0f, glm::two_pi<float>());
-    auto shake = engine::Tweening::Value(0.0f, 1.0f, kRingTime, [t, phase](float progress) {
-        const float swing = std::sin(phase + progress * kRingTime * kRingVibrato * glm::two_pi<float>());
-        const float angle = kRingStrength * (1.0f - progress) * swing;
-        t->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-    });
-    shake->SetTarget(t);
+    // Finished rather than dropped: a shake ends where it began, so rings never leave it tilted.
+    engine::Tweening::Complete(t);
+    engine::Tweening::ShakeRotation(t, {0.0f, 0.0f, kRingStrength}, kRingTime, kRingVibrato, kRingRandomness);
 }
 
 }  // namespace game

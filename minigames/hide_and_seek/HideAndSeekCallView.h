@@ -15,6 +15,7 @@ public:
     static constexpr float kRingTime = 3.0f;
     static constexpr float kRingStrength = 15.0f;
     static constexpr int kRingVibrato = 15;
+    static constexpr float kRingRandomness = 20.0f;
 
     /// How many bar counts the signal shows (one sprite each).
     int Bars() const { return static_cast<int>(_signalStrength.size()); }

@@ -10,8 +10,8 @@ class ContentStore;
 namespace game {
 
 /// The content check of hide-and-seek scenes: every scene of the build list holding a
-/// HideAndSeekManager is built (not woken) and must have all a run needs, with its scene
-/// description's three reward tiers.
+/// HideAndSeekManager is built (not woken) and must have all a run needs (the run framework's
+/// common lines and hide and seek's own), with its scene description's three reward tiers.
 class HideAndSeekContentCheck {
 public:
     /// One text per problem, naming the scene and the object; each is also logged as an error.

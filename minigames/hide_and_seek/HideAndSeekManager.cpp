@@ -6,6 +6,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "flow/ui/UIManager.h"
 #include "world/markers/WaypointEntity.h"
@@ -16,20 +17,8 @@ ENGINE_COMPONENT(HideAndSeekManager);
 
 // --- content ---
 
-namespace {
-
-template <class T>
-bool HasNullEntry(const std::vector<engine::Ref<T>>& list) {
-    for (const auto& ref : list) {
-        if (!ref) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::vector<std::string> HideAndSeekManager::ContentProblems(const SceneInfo* scene) const {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = CommonContentProblems(scene, "Hide and seek manager");
     const std::string where = "Hide and seek manager '" + gameObject()->Path() + "'";
     auto report = [&](const std::string& what) { problems.push_back(where + ": " + what); };
     if (!IntroTimeline()) report("no intro timeline");
@@ -41,10 +30,10 @@ std::vector<std::string> HideAndSeekManager::ContentProblems(const SceneInfo* sc
     if (!_callUi) report("the call view is not set");
     if (!_phoneRingEffect) report("the phone ring is not set");
     if (!_prankelViewConfig) report("the call screen's view config is not set");
-    if (HasNullEntry(_guards)) report("a guard entry is empty");
-    if (HasNullEntry(_respawnHidingSpots)) report("a respawn hiding spot entry is empty");
-    if (HasNullEntry(_pickupLocations)) report("a pickup location entry is empty");
-    if (HasNullEntry(_pickups)) report("a pickup entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_guards)) report("a guard entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_respawnHidingSpots)) report("a respawn hiding spot entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_pickupLocations)) report("a pickup location entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_pickups)) report("a pickup entry is empty");
     for (const auto& ref : _guards) {
         HideAndSeekNpcController* guard = ref.Get();
         if (!guard) continue;
@@ -54,9 +43,6 @@ std::vector<std::string> HideAndSeekManager::ContentProblems(const SceneInfo* sc
         if (!guard->gameObject()->GetComponent<WaypointEntity>()) report(name + " has no world marker");
         if (!guard->Awareness()) report(name + " has no awareness meter");
     }
-    const RewardTargets* targets = scene ? scene->RewardTargets() : nullptr;
-    if (scene && (!targets || targets->Targets().size() < 3))
-        report("the scene '" + scene->name() + "' has fewer than three reward targets");
     return problems;
 }
 

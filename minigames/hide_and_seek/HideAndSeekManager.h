@@ -47,9 +47,9 @@ public:
     float MinCallDelay() const { return _minCallDelay; }
     float MaxCallDelay() const { return _maxCallDelay; }
 
-    /// What the scene lacks for a run, one text each naming the object (the scene's reward
-    /// tiers too, when its description is given); empty when it is complete.
-    std::vector<std::string> ContentProblems(const SceneInfo* scene) const;
+    /// What the scene lacks for a run: the run framework's common lines, then hide and seek's
+    /// own (intro, hiding spots, pickups, guards, the call); empty when it is complete.
+    std::vector<std::string> ContentProblems(const SceneInfo* scene) const override;
 
     void HandlePaused(bool paused);
     void SetNextCallTime();

@@ -71,7 +71,7 @@ void PaintManager::paint(Paintable& paintable, const glm::vec3& pos, float radiu
     const std::array<uint8_t, 4> target = engine::Texture::Encode(color.value_or(kDefaultPaint));
     const int size = surface.size();
     std::span<const uint8_t> before = support->pixels();
-    std::span<uint8_t> after = mask->writablePixels();
+    std::span<uint8_t> after = mask->MutablePixels();
     const float opacity = std::clamp(strength, 0.0f, 1.0f);
     const float hard = std::clamp(hardness, 0.0f, 1.0f) * radius;
     const float hard2 = hard * hard;
@@ -85,11 +85,14 @@ void PaintManager::paint(Paintable& paintable, const glm::vec3& pos, float radiu
         }
     });
     if (touched.empty()) return;
-    CopyRows(mask->pixels(), support->writablePixels(), size, touched);
-    surface.Widen(mask->pixels(), widened->writablePixels(), touched);
-    mask->MarkChanged();
-    support->MarkChanged();
-    widened->MarkChanged();
+    CopyRows(mask->pixels(), support->MutablePixels(), size, touched);
+    surface.Widen(mask->pixels(), widened->MutablePixels(), touched);
+    // Only the stroke's rows go to the GPU; the widened copy reaches a little further.
+    const int rows = touched.yMax - touched.yMin + 1;
+    const int reach = surface.widenReach();
+    mask->MarkRowsChanged(touched.yMin, rows);
+    support->MarkRowsChanged(touched.yMin, rows);
+    widened->MarkRowsChanged(touched.yMin - reach, rows + 2 * reach);
 }
 
 int PaintManager::AnalyseImage(const engine::Texture& rt) const {

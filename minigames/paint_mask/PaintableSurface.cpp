@@ -185,12 +185,12 @@ bool PaintableSurface::OnIsland(int x, int y) const {
 
 void PaintableSurface::WriteIslands(engine::Texture& islands) const {
     if (islands.width() != _size || islands.height() != _size) islands.Reinitialize(_size, _size);
-    std::span<uint8_t> pixels = islands.writablePixels();
+    std::span<uint8_t> pixels = islands.MutablePixels();
     const std::array<uint8_t, 4> covered = engine::Texture::Encode(engine::Color::White());
     const std::array<uint8_t, 4> open = engine::Texture::Encode(engine::Color::Clear());
     for (size_t texel = 0; texel < _island.size(); ++texel)
         std::memcpy(&pixels[texel * 4], _island[texel] ? covered.data() : open.data(), 4);
-    islands.MarkChanged();
+    islands.MarkRowsChanged(0, _size);
 }
 
 void PaintableSurface::Widen(std::span<const uint8_t> mask, std::span<uint8_t> widened, const TexelRect& rect) const {

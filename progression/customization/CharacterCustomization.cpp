@@ -49,8 +49,12 @@ void CharacterCustomization::Awake() {
 }
 
 void CharacterCustomization::OnEnable() {
-    _dataBound = GamePersistence::DataBound.Subscribe(this, [this] { UpdateCharacter(); });
-    if (!_characterDefinition.Get()) UpdateCharacter();
+    // A rig that has not started yet has no bone combiner to attach parts with: it is dressed
+    // as it starts, so dressing it now would only draw a look it throws away.
+    _dataBound = GamePersistence::DataBound.Subscribe(this, [this] {
+        if (_boneCombiner) UpdateCharacter();
+    });
+    if (!_characterDefinition.Get() && _boneCombiner) UpdateCharacter();
 }
 
 void CharacterCustomization::OnDisable() { _dataBound.Reset(); }
@@ -169,8 +173,6 @@ void CharacterCustomization::AddItem(CustomizationItem* item, bool /*preview*/) 
         return;
     }
     if (!_boneCombiner) {
-        // Expected once for a character without a look: it is dressed as it is enabled, before
-        // it starts; its dressing at start attaches the parts.
         engine::Log::Warn("The rig '{}' cannot take '{}' before it has started", gameObject()->Path(), item->name());
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/util/Invariant.h"
 #include "progression/currency/CurrencyDisplay.h"
 #include "progression/rewards/BoolReward.h"
+#include "progression/rewards/CustomizationReward.h"
 #include "progression/rewards/IntReward.h"
 #include "progression/rewards/MultiReward.h"
 
@@ -50,7 +51,8 @@ void RewardElement::Bind(game::Reward* reward) {
     _reward = reward;
     if (auto* amount = dynamic_cast<IntReward*>(reward)) {
         ShowAmount(amount->Value(), amount->Sprite());
-    } else if (dynamic_cast<BoolReward*>(reward) || dynamic_cast<MultiReward*>(reward)) {
+    } else if (dynamic_cast<BoolReward*>(reward) || dynamic_cast<CustomizationReward*>(reward) ||
+               dynamic_cast<MultiReward*>(reward)) {
         ShowPicture(reward->Sprite());
     }
     Claimed = false;

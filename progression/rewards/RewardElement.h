@@ -11,8 +11,8 @@
 
 namespace game {
 
-/// A reward chip: shows a reward by its kind (an amount with its icon, or the unlock's
-/// picture) and pays it at most once per Bind.
+/// A reward chip: shows a reward by its kind (an amount with its icon, or the picture of an
+/// unlock, an outfit item or a bundle) and pays it at most once per Bind.
 class RewardElement : public engine::Component {
 public:
     bool Claimed = false;

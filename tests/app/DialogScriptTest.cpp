@@ -37,6 +37,14 @@ TEST_F(DialogScriptTest, TobbinsConversationHandsOutHisErrandAndSetsItsFlagWhenT
     EXPECT_FALSE(errand->Completed);
 }
 
+TEST_F(DialogScriptTest, TobbinAnswersAMaybeLaterBeforeTheTalkEndsAndHandsOutNoErrand) {
+    ASSERT_EQ(Launch("CityZone", "tobbin_later.txt"), 0) << "the script expects his answer, then the zone";
+    EXPECT_NE(SavedFlags()["TobbinAsked"], "True");
+    const game::GameData saved = Saved();
+    const game::QuestData* errand = SavedQuest(saved, "TobbinErrand");
+    EXPECT_TRUE(!errand || !errand->Active);
+}
+
 TEST_F(DialogScriptTest, TheClerksConversationOpensTheShopAndItsExitGoesBackToTheZone) {
     bool lookingAgain = false;
     int shopCamera = -1;

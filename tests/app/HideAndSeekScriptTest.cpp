@@ -1,11 +1,9 @@
 #include "RestartFixture.h"
 
-#include "engine/core/Find.h"
+#include "flow/hud/InteractionButton.h"
+#include "flow/hud/PlayerControlsView.h"
 #include "flow/minigame/MinigameManager.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
-#include "world/character/Player.h"
-
-#include <glm/geometric.hpp>
 
 #include <map>
 #include <string>
@@ -22,16 +20,15 @@ protected:
     }
 };
 
-TEST_F(HideAndSeekScriptTest, AVisitFromTheCityDoorPlaysARunAndComesBackToTheDoor) {
+TEST_F(HideAndSeekScriptTest, AVisitFromTheCityDoorPlaysARunAndComesBackOutOfTheDoor) {
     bool inMinigameAtQuit = true;
-    float fromDoorExit = -1.0f;
+    bool doorOffered = false;
     AtQuit([&] {
         inMinigameAtQuit = static_cast<bool>(game::MinigameManager::Instance);
-        game::Player* player = engine::FindObjectOfType<game::Player>();
-        for (game::SceneTransitionTrigger* door : engine::FindObjectsOfType<game::SceneTransitionTrigger>()) {
-            if (door->gameObject()->name() != "HideAndSeekDoor" || !player || !door->Exit()) continue;
-            fromDoorExit = glm::distance(player->transform()->position(), door->Exit()->position());
-        }
+        game::PlayerControlsView* controls = game::PlayerControlsView::Instance.Get();
+        game::InteractionButton* action = controls ? controls->PrimaryButton() : nullptr;
+        auto* door = action ? dynamic_cast<game::SceneTransitionTrigger*>(action->CurrentInteraction()) : nullptr;
+        doorOffered = door && door->gameObject()->name() == "HideAndSeekDoor" && action->IsInteractable();
     });
     testing::internal::CaptureStdout();
     const int code = Launch("CityZone", "hide_and_seek_run.txt");
@@ -42,8 +39,14 @@ TEST_F(HideAndSeekScriptTest, AVisitFromTheCityDoorPlaysARunAndComesBackToTheDoo
     ASSERT_NE(at, std::string::npos) << out;
     const std::string finalScore = out.substr(at + 12, out.find('"', at + 12) - (at + 12));
     EXPECT_FALSE(inMinigameAtQuit) << "Done leads back to the city";
-    EXPECT_GE(fromDoorExit, 0.0f);
-    EXPECT_LT(fromDoorExit, 2.5f) << "out of the door it went in by";
+    // Back at the door's Exit, outside its volume: the door is not offered there, so neither
+    // is its panel up; walking in brings both.
+    const size_t back = out.find("Player (-10.00, 0.00, -18.00)\n", at);
+    ASSERT_NE(back, std::string::npos) << "out of the door it went in by: " << out;
+    const std::string uiBack = out.substr(back);
+    EXPECT_NE(uiBack.find("\n  ZoneHud\n"), std::string::npos) << uiBack;
+    EXPECT_EQ(uiBack.find("MinigameInfoView"), std::string::npos) << uiBack;
+    EXPECT_TRUE(doorOffered) << "standing in the door, the action button goes in";
     std::map<std::string, std::string> flags = SavedFlags();
     EXPECT_EQ(flags["HideAndSeekPlays"], "1");
     EXPECT_EQ(flags["ChallengesPlayed"], "1");

@@ -25,12 +25,12 @@ protected:
 };
 
 TEST_F(OptionsScriptTest, MusicTurnedOffOnTheOptionsScreenStaysOffAfterARestart) {
-    ASSERT_EQ(Launch("Sandbox", "music_off.txt"), 0);
+    ASSERT_EQ(Launch("CityZone", "music_off.txt"), 0);
     EXPECT_EQ(musicSwitchAtQuit, false);
     EXPECT_FALSE(SavedMusic());
 
     musicSwitchAtQuit.reset();
-    ASSERT_EQ(Launch("Sandbox", "options_again.txt"), 0);
+    ASSERT_EQ(Launch("CityZone", "options_again.txt"), 0);
     EXPECT_EQ(musicSwitchAtQuit, false) << "the switch shows the saved state";
     EXPECT_FALSE(SavedMusic()) << "the second launch bound the record and saved it again";
 }

@@ -23,12 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace apptest {
 
@@ -63,6 +69,28 @@ protected:
         line.script = (testsupport::FixtureContent("scripts") / script).string();
         line.contentRoot = content;
         return app::GameApp(line).Run();
+    }
+
+    /// The game binary itself in a process of its own, as Launch runs it (`--headless --fast
+    /// --scene SCENE --script FILE --content DIR`), with its stdout and stderr on `output`;
+    /// its process id, or -1 (a test failure) when it could not start.
+    static pid_t Spawn(const std::string& scene, const std::string& script, int output,
+                       const std::string& content = PRANKELS_CONTENT_DIR) {
+        const std::string scriptPath = (testsupport::FixtureContent("scripts") / script).string();
+        std::vector<std::string> args = {PRANKELS_GAME_BINARY, "--headless", "--fast",   "--scene", scene,
+                                         "--script",           scriptPath,   "--content", content};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&files, output, STDERR_FILENO);
+        pid_t pid = -1;
+        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(failed, 0) << "could not start " << argv[0];
+        return failed == 0 ? pid : -1;
     }
 
     /// The save an earlier stay left on disk, holding these flag records only; the launch

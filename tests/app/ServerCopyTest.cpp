@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace app {
 namespace {
@@ -56,22 +53,12 @@ protected:
     pid_t SpawnOnline(const std::string& scene, const std::string& script) {
         ScopedEnv url("PRANKELS_SERVER_URL", game.ApiUrl());
         ScopedEnv page("PRANKELS_CONNECTIVITY_URL", game.ConnectivityUrl());
-        const std::string scriptPath = (testsupport::FixtureContent("scripts") / script).string();
         const std::string logPath = (data.Path() / "game.log").string();
-        std::vector<std::string> args = {PRANKELS_GAME_BINARY, "--headless", "--fast",   "--scene", scene,
-                                         "--script",           scriptPath,   "--content", PRANKELS_CONTENT_DIR};
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(failed, 0) << "could not start " << argv[0];
-        return failed == 0 ? pid : -1;
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(log, 0) << "could not open " << logPath;
+        const pid_t pid = log >= 0 ? Spawn(scene, script, log) : -1;
+        if (log >= 0) ::close(log);
+        return pid;
     }
 
     /// What the game in its own process logged.

@@ -144,6 +144,20 @@ TEST_F(AnalyticsEventsTest, ASendClearsThePerEventParametersAndKeepsWhereThePlay
     EXPECT_EQ(AnalyticsManager::Output().substr(0, 40), "page_name: app|us|quorble prankels brinm");
 }
 
+TEST_F(AnalyticsEventsTest, AnEventIsOneLineOfTheLogWithItsParametersAsStored) {
+    AnalyticsManager::UpdateParam("interaction", "Play Click");
+    LogCapture log;
+    AnalyticsManager::TrackEvent("interaction_event");
+    std::vector<std::string> lines;
+    for (const std::string& text : log.Texts()) {
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        if (text.find("interaction_event") != std::string::npos) lines.push_back(text);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("###### interaction_event ######## interaction: Play Click; "), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; version: app|0.1.0"), std::string::npos) << lines[0];
+}
+
 TEST_F(AnalyticsEventsTest, TheHeartbeatComesEverySixtySecondsOfGameTime) {
     StepSeconds(59.5);
     EXPECT_TRUE(Sent("gametimespent_event").empty());

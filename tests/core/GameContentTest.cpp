@@ -3,11 +3,14 @@
 #include "core/flags/Currency.h"
 #include "core/flags/GameFlag.h"
 #include "core/save/UniqueKeyCheck.h"
+#include "flow/minigame/MinigameContentCheck.h"
+#include "flow/minigame/MinigameManager.h"
 #include "progression/customization/CharacterDefinition.h"
 #include "progression/customization/CustomizationContentCheck.h"
 #include "progression/customization/CustomizationOption.h"
 #include "progression/dialog/DialogContentCheck.h"
 #include "progression/quests/DailyResetCheck.h"
+#include "world/throwing/ProjectileContentCheck.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -104,6 +107,8 @@ TEST_F(GameContentTest, TheShippedContentIsSound) {
     EXPECT_EQ(DailyResetCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(DialogContentCheck::Run(Engine().content()), std::vector<std::string>{});
     EXPECT_EQ(CustomizationContentCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(ProjectileContentCheck::Run(Engine().content()), std::vector<std::string>{});
+    EXPECT_EQ(MinigameContentCheck::Run<MinigameManager>(Engine().content(), "minigame"), std::vector<std::string>{});
     EXPECT_EQ(Engine().content().Validate(), 0);
 }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace engine;
 
 namespace game {
@@ -74,7 +77,8 @@ TEST_F(MinigameRunTest, WithAnIntroTheRunGoesTutorialIntroGameplayCompleteAndRep
     EXPECT_EQ(events, (std::vector<std::string>{"tutorial", "intro", "gameplay"})) << "the countdown ends the intro";
     StepSeconds(0.5);
     EXPECT_TRUE(Visible("MinigameGameplay"));
-    EXPECT_TRUE(Visible("ZoneHud")) << "the player's buttons come with the gameplay";
+    EXPECT_TRUE(Visible("PlayerControls")) << "the player's buttons come with the gameplay";
+    EXPECT_FALSE(Visible("ZoneHud")) << "the zone's own HUD stays down during a run";
 
     StepSeconds(10.0);
     EXPECT_EQ(events.back(), "complete") << "the 10 s timer ends the run";
@@ -276,6 +280,87 @@ TEST_F(MinigameRunTest, OnCompleteIsHeardBeforeTheRunsFlagsAreWritten) {
     EndRun();
     EXPECT_EQ(playsSeen, 0);
     EXPECT_EQ(IntFlag("TapChallengePlays")->Value(), 1);
+}
+
+// --- scoring after the run ---
+
+struct LateScore {
+    const char* name;
+    std::function<void(MinigameManager&)> score;
+};
+
+/// Lets the log's captures see debug lines while it lives (the console keeps its own level).
+struct DebugLines {
+    DebugLines() { Log::SetLevel(spdlog::level::debug); }
+    ~DebugLines() { Log::SetLevel(spdlog::level::info); }
+};
+
+TEST_F(MinigameRunTest, AScoreAfterTheRunsFlagsAreWrittenChangesNeitherTheRunNorItsResults) {
+    const std::vector<LateScore> cases = {
+        {"a plain score (F8)", [](MinigameManager& m) { m.AddScore(500); }},
+        {"a late landing", [](MinigameManager& m) { m.AddScore(50, m.transform(), StreakType::Add, 1.0f); }},
+        {"a penalty", [](MinigameManager& m) { m.AddScore(AwardPoints::MinusMinor, m.transform(), StreakType::Lost, 1.0f); }},
+        {"a streak step", [](MinigameManager& m) { m.IncrementStreak(); }},
+        {"a streak reset", [](MinigameManager& m) { m.StreakReset(); }},
+    };
+    Open();
+    PlayThroughIntro();
+    for (const LateScore& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tap();
+        Tap();
+        ASSERT_TRUE(StepUntil([&] { return !Manager().InGameplay(); })) << "the run's time runs out";
+        StepSeconds(0.1);
+        const int total = Manager().TotalScore();
+        const int streak = Manager().Streak();
+        const int best = IntFlag("TapChallengeHighScore")->Value();
+        int heard = 0;
+        std::vector<engine::Subscription> listen;
+        listen.push_back(MinigameManager::OnScoreAdded.Subscribe([&](int, int) { ++heard; }));
+        listen.push_back(MinigameManager::OnShowScore.Subscribe([&](ScoreType, int, Transform*, StreakType, float) { ++heard; }));
+        listen.push_back(MinigameManager::OnStreakExtended.Subscribe([&](int) { ++heard; }));
+        listen.push_back(MinigameManager::OnStreakReset.Subscribe([&](bool) { ++heard; }));
+        DebugLines debug;
+        LogCapture log;
+        c.score(Manager());
+        c.score(Manager());
+        EXPECT_EQ(Manager().TotalScore(), total);
+        EXPECT_EQ(Manager().Streak(), streak);
+        EXPECT_EQ(heard, 0) << "no pop-up, counter or streak badge moves";
+        EXPECT_EQ(log.Count("after its run's flags were written"), 1u) << "logged once";
+        EXPECT_TRUE(log.Contains("after its run's flags were written", spdlog::level::debug));
+        StepSeconds(8.0);
+        EXPECT_EQ(IntFlag("TapChallengeHighScore")->Value(), best);
+        EXPECT_EQ(Text("MinigameHud/Results/FinalScore"), std::to_string(total)) << "the results count what was saved";
+        Manager().ReplayGame();
+        StepSeconds(4.6);
+        ASSERT_TRUE(Manager().InGameplay());
+    }
+}
+
+TEST_F(MinigameRunTest, ScoresFromOnCompleteCountAndAReplaysIntroAndGameplayScoreAgain) {
+    Open();
+    PlayThroughIntro();
+    auto bonus = MinigameManager::OnComplete.Subscribe([&] { Manager().AddScore(5); });
+    Tap();
+    EndRun();
+    EXPECT_EQ(Manager().TotalScore(), 15) << "a completion listener runs before the flags";
+    EXPECT_EQ(IntFlag("TapChallengeHighScore")->Value(), 15);
+    bonus.Reset();
+    Manager().AddScore(100);
+    EXPECT_EQ(Manager().TotalScore(), 15);
+
+    // The mower's intro scores 0 so that its listeners see the reset.
+    std::vector<std::pair<int, int>> added;
+    auto heard = MinigameManager::OnScoreAdded.Subscribe([&](int total, int change) { added.emplace_back(total, change); });
+    auto intro = MinigameManager::OnIntro.Subscribe([&] { Manager().AddScore(0); });
+    Manager().ReplayGame();
+    EXPECT_EQ(added, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}})) << "Init's reset, then the intro's";
+    StepSeconds(4.6);
+    ASSERT_TRUE(Manager().InGameplay());
+    Tap();
+    EXPECT_EQ(Manager().TotalScore(), 10);
+    EXPECT_EQ(Manager().Streak(), 1);
 }
 
 // --- leaving ---

@@ -36,8 +36,14 @@ protected:
         auto outcome = driver.Press("UI MANAGER/Canvas/" + path);
         ASSERT_TRUE(outcome) << outcome.reason;
     }
+    /// From the zone's screen, which holds the Settings button: the intro seen, as in any zone.
     void OpenOptions() {
-        Press("SettingsButton");
+        if (!Visible("ZoneHud")) {
+            Flag("IntroSeen")->Set(true);
+            Manager().SetDefaultView();
+            StepSeconds(0.5);
+        }
+        Press("ZoneHud/SettingsButton");
         StepSeconds(0.5);
         ASSERT_TRUE(Visible("OptionsView"));
     }

@@ -44,8 +44,7 @@ protected:
 TEST_F(OptionsViewTest, TheSwitchesShowTheSavedStateAndTurnMusicAndEffectsOnAndOff) {
     StoreAudio(false, true);
     Launch();
-    Transition("TutorialView");  // the screen the close button goes back to
-    OpenOptions();
+    OpenOptions();  // from the zone's screen, which the close button goes back to
     EXPECT_FALSE(Switch("Music").IsOn()) << "the save bound after the screen started";
     EXPECT_TRUE(Switch("Sound").IsOn());
 
@@ -65,7 +64,7 @@ TEST_F(OptionsViewTest, TheSwitchesShowTheSavedStateAndTurnMusicAndEffectsOnAndO
     Press("OptionsView/Close");
     StepSeconds(0.5);
     EXPECT_FALSE(Visible("OptionsView"));
-    EXPECT_TRUE(Visible("TutorialView"));
+    EXPECT_TRUE(Visible("ZoneHud"));
 }
 
 TEST_F(OptionsViewTest, TheLegalPagesAndTheSupportMailOpenInTheSystemHandler) {

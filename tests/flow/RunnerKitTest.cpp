@@ -2,6 +2,7 @@
 #include "flow/kits/runner/PowerUp.h"
 #include "flow/kits/runner/RunnerMovement.h"
 #include "flow/kits/runner/RunnerSection.h"
+#include "flow/kits/runner/ThrowSpot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -206,6 +207,36 @@ TEST_F(RunnerSectionTest, APowerUpIsTakenOnceAndComesBackWithItsSectionsReset) {
     section->Reset();
     EXPECT_TRUE(model->activeSelf());
     EXPECT_TRUE(trigger->enabled());
+}
+
+TEST_F(RunnerSectionTest, AnActiveSectionsThrowSpotsAnnounceTheirPrankelToAllOrOnlyToTheirOwnListeners) {
+    auto* spots = testsupport::BuildFromJson<game::RunnerSection>(
+        {{"name", "Spots"},
+         {"position", {0, 0, 40}},
+         {"components", {{{"type", "BoxCollider"}, {"_isTrigger", true}}, {{"type", "RunnerSection"}}}},
+         {"children",
+          {{{"name", "Shared"}, {"position", {1, 0, 0}}, {"components", {{{"type", "ThrowSpot"}, {"PrankelToThrow", "Pellow"}}}}},
+           {{"name", "Own"},
+            {"position", {-1, 0, 0}},
+            {"components", {{{"type", "ThrowSpot"}, {"PrankelToThrow", 1}, {"IsStaticEvent", false}}}}}}}});
+    auto spot = [&](const char* name) {
+        return spots->transform()->Find(name)->gameObject()->GetComponent<game::ThrowSpot>();
+    };
+    std::vector<std::pair<game::ThrowSpot::Prankel, engine::Transform*>> shared, own;
+    subscriptions.push_back(game::ThrowSpot::TriggerStatic.Subscribe(
+        [&](game::ThrowSpot::Prankel prankel, engine::Transform* at) { shared.emplace_back(prankel, at); }));
+    subscriptions.push_back(spot("Own")->Trigger.Subscribe(
+        [&](game::ThrowSpot::Prankel prankel, engine::Transform* at) { own.emplace_back(prankel, at); }));
+    Step(1, kStep);
+    spots->Activate();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].first, game::ThrowSpot::Prankel::Pellow);
+    EXPECT_EQ(shared[0].second, spot("Shared")->transform());
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].first, game::ThrowSpot::Prankel::Tobbin);
+    EXPECT_EQ(own[0].second, spot("Own")->transform());
+    spots->Reset();
+    EXPECT_EQ(shared.size() + own.size(), 2u) << "a reset announces nothing";
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(SceneLoadTest, ADelayWaitsBeforeTheCurrentSceneChangesAndAVisitedSceneKee
     for (const auto& s : steps) EXPECT_NE(s.what, "travel flag");
 }
 
-TEST_F(SceneLoadTest, ComingBackFromAMinigameThePlayerStandsAtTheDoorsExitAndItsInfoPanelOpens) {
+TEST_F(SceneLoadTest, ComingBackFromAMinigameThePlayerStandsAtTheDoorsExitWithItsInfoPanelDown) {
     RunLoad(Scene("Harbour"));
     RunLoad(Scene("Pinball"));
     EXPECT_EQ(Engine().scenes().GetActiveScene()->name(), "Pinball");
@@ -132,8 +132,9 @@ TEST_F(SceneLoadTest, ComingBackFromAMinigameThePlayerStandsAtTheDoorsExitAndIts
     Transform* exit = Find("PinballDoor/Exit")->transform();
     EXPECT_NEAR(glm::distance(player->position(), exit->position()), 0.0f, 1e-4);
     EXPECT_NEAR(glm::dot(player->forward(), exit->forward()), 1.0f, 1e-4);
-    EXPECT_EQ(Order().back(), "info Pinball");
-    EXPECT_TRUE(Scenes().MinigameInfoShowing());
+    // The Exit is outside the door, which offers itself (and its panel) to a player walking in.
+    EXPECT_EQ(Order().back(), "info none");
+    EXPECT_FALSE(Scenes().MinigameInfoShowing());
 }
 
 TEST_F(SceneLoadTest, ADoorBackWithoutAnExitIsNamedWithTheSceneItStandsInAndNobodyMoves) {

@@ -4,8 +4,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/TimingMeterController.h"
-#include "support/ContentSnippet.h"
-#include "support/SetFields.h"
 #include "world/interaction/InteractionManager.h"
 
 #include <gtest/gtest.h>
@@ -13,38 +11,20 @@
 namespace game {
 namespace {
 
-/// A meter screen of its own ("views/Meter") in the fixture minigame, over the tutorial that
-/// the run opened (the previous screen the meter returns to).
+/// The shipped meter screen under the UI root ("views/TimingMeter") in the fixture minigame,
+/// over the tutorial that the run opened (the previous screen the meter returns to).
 class TimingMeterTest : public flowtest::MinigameTest {
 protected:
+    static constexpr const char* kScreen = "UI MANAGER/Canvas/TimingMeter/";
+
     TimingMeterTest() {
         Open();
         StepSeconds(0.5);
-        Engine().content().CreateAsset<ViewConfig>("views/Meter");
-        testsupport::SetFields(*Engine().content().CreateAsset<InteractionType>("interaction/Meter"), {{"_hasCooldown", true}});
-        auto rect = [](const char* name, float width) {
-            return nlohmann::json{{"name", name}, {"components", {{{"type", "RectTransform"}, {"_sizeDelta", {width, 40}}}}}};
-        };
-        testsupport::BuildFromJson(nlohmann::json::array({
-            {{"name", "MeterCanvas"},
-             {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-             {"children", {{{"name", "Meter"},
-                            {"components", {{{"type", "RectTransform"}}, {{"type", "UIView"}, {"_config", "views/Meter"}}}},
-                            {"children", {rect("Full", 1000), rect("Bounds", 1000), rect("Okay", 300), rect("Great", 100),
-                                          {{"name", "Marker"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}},
-                                          {{"name", "Hit"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}}}}},
-            {{"name", "TimingMeter"},
-             {"components", {{{"type", "TimingMeterController"}, {"_okayBounds", "MeterCanvas/Meter/Bounds:RectTransform"},
-                              {"_okayArea", "MeterCanvas/Meter/Okay:RectTransform"}, {"_greatArea", "MeterCanvas/Meter/Great:RectTransform"},
-                              {"_fullArea", "MeterCanvas/Meter/Full:RectTransform"}, {"_slider", "MeterCanvas/Meter/Marker:Slider"},
-                              {"_hitLabel", "MeterCanvas/Meter/Hit:Text"}, {"_config", "views/Meter"},
-                              {"_interactionType", "interaction/Meter"}}}}}}));
-        Step();
         results = Meter().MeterResult.Subscribe([this](PLACEMENT p) { seen.push_back(PlacementName(p)); });
         finishes = TimingMeterController::MeterFinish.Subscribe([this] { seen.push_back("finish"); });
     }
     TimingMeterController& Meter() { return *TimingMeterController::Instance; }
-    engine::Slider& Marker() { return *driver.Find("MeterCanvas/Meter/Marker")->GetComponent<engine::Slider>(); }
+    engine::Slider& Marker() { return *Meter().Marker(); }
     /// A tap with the marker at the value.
     void TapAt(float value) {
         Marker().SetValue(value);
@@ -84,14 +64,14 @@ TEST_F(TimingMeterTest, ATapIsJudgedAgainstTheZonesWithATolerance) {
 TEST_F(TimingMeterTest, TheTapOpensAfterItsCooldownAndItsResultShowsThenTheMeterClosesHalfASecondLater) {
     Meter().Bind({2.0f, 30, 10});
     StepSeconds(0.2);
-    EXPECT_TRUE(Visible("Meter"));
+    EXPECT_TRUE(Visible("TimingMeter"));
     EXPECT_TRUE(Offered());
     EXPECT_TRUE(Meter().GetInteraction()->OnCooldown()) << "no tap in the first 0.3 s";
     StepSeconds(0.2);
     EXPECT_FALSE(Meter().GetInteraction()->OnCooldown());
     TapAt((Meter().GreatRange().x + Meter().GreatRange().y) / 2);
-    EXPECT_EQ(Text("MeterCanvas/Meter/Hit"), "GREAT!");
-    EXPECT_EQ(driver.Find("MeterCanvas/Meter/Hit")->GetComponent<engine::Text>()->color(), engine::Color::FromRgb(0, 255, 0));
+    EXPECT_EQ(Text(std::string(kScreen) + "Hit"), "GREAT!");
+    EXPECT_EQ(driver.Find(std::string(kScreen) + "Hit")->GetComponent<engine::Text>()->color(), engine::Color::FromRgb(0, 255, 0));
     EXPECT_FALSE(Offered()) << "the tap is withdrawn";
     StepSeconds(0.45);
     EXPECT_EQ(seen, (std::vector<std::string>{"GREAT"}));
@@ -99,7 +79,27 @@ TEST_F(TimingMeterTest, TheTapOpensAfterItsCooldownAndItsResultShowsThenTheMeter
     EXPECT_EQ(seen, (std::vector<std::string>{"GREAT", "finish"}));
     StepSeconds(0.3);
     EXPECT_TRUE(Visible("TutorialView")) << "the previous screen returns";
-    EXPECT_FALSE(Visible("Meter"));
+    EXPECT_FALSE(Visible("TimingMeter"));
+}
+
+TEST_F(TimingMeterTest, InARunTheScreenShowsOverTheGameplayAndTheActionButtonsTapIsJudged) {
+    PlayThroughIntro();
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.4);
+    EXPECT_TRUE(Visible("TimingMeter"));
+    EXPECT_TRUE(Visible("MinigameGameplay")) << "the run's screen stays under the meter";
+    EXPECT_TRUE(Visible("GameTimer"));
+    const std::string button = "UI MANAGER/Canvas/PlayerControls/Controls/Action";
+    Marker().SetValue(Meter().OkayRange().x + 0.02f);
+    ASSERT_TRUE(driver.Press(button)) << "the meter covers no part of the action button";
+    EXPECT_EQ(Text(std::string(kScreen) + "Hit"), "OKAY!");
+    StepSeconds(0.8);
+    EXPECT_EQ(seen, (std::vector<std::string>{"OKAY", "finish"}));
+    EXPECT_FALSE(Visible("TimingMeter"));
+    EXPECT_TRUE(Visible("MinigameGameplay"));
+    EXPECT_TRUE(Visible("PlayerControls"));
+    ASSERT_TRUE(driver.Press(button));
+    EXPECT_EQ(Manager().TotalScore(), 10) << "the run's own tap is on the button again";
 }
 
 TEST_F(TimingMeterTest, TheMarkerSweepsAcrossInItsSpeedAndComesBack) {
@@ -127,7 +127,7 @@ TEST_F(TimingMeterTest, AStoppedMeterClosesWithoutAResultAndLeavesNoTapBehind) {
     EXPECT_FALSE(Offered()) << "a later press of the action button must not report a stale result";
     StepSeconds(1.0);
     EXPECT_TRUE(seen.empty());
-    EXPECT_FALSE(Visible("Meter"));
+    EXPECT_FALSE(Visible("TimingMeter"));
 }
 
 TEST_F(TimingMeterTest, BindingAgainStopsTheSweepStillRunningSoOneTapFinishesOnce) {

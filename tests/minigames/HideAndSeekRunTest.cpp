@@ -105,7 +105,7 @@ TEST_F(HideAndSeekCallTest, TheCallScreenFillsItsBarsRingsAtThreeSecondsAndGives
     }
     EXPECT_EQ(strengths, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(Visible("HideAndSeekCall"));
-    EXPECT_TRUE(Visible("ZoneHud")) << "the call is modal: the stick and the button stay";
+    EXPECT_TRUE(Visible("PlayerControls")) << "the call is modal: the stick and the button stay";
     EXPECT_FALSE(Manager().RingEffect()->Ringing());
     Hold(0.2);
     EXPECT_TRUE(Manager().RingEffect()->Ringing()) << "the phone rings 3 s in";

@@ -79,10 +79,10 @@ protected:
         engine::Texture& mask = *Lawn().getMask();
         const int whole = static_cast<int>(Paint().MaxPaint());
         const int unmowed = whole - whole * percent / 100;
-        std::span<uint8_t> pixels = mask.writablePixels();
+        std::span<uint8_t> pixels = mask.MutablePixels();
         std::fill(pixels.begin(), pixels.end(), uint8_t{0});
         std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(unmowed) * 4, uint8_t{255});
-        mask.MarkChanged();
+        mask.MarkRowsChanged(0, mask.height());
     }
 };
 

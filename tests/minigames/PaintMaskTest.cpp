@@ -103,10 +103,10 @@ protected:
     engine::Texture& Mask() { return *lawn->getMask(); }
     /// Fills the mask: the first `white` texels BaseColor, the rest clear.
     void FillMask(int white) {
-        std::span<uint8_t> pixels = Mask().writablePixels();
+        std::span<uint8_t> pixels = Mask().MutablePixels();
         std::fill(pixels.begin(), pixels.end(), uint8_t{0});
         std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(white) * 4, uint8_t{255});
-        Mask().MarkChanged();
+        Mask().MarkRowsChanged(0, Mask().height());
     }
 
 private:

@@ -338,9 +338,11 @@ TEST_F(BoothTest, TheColourGroupsShowEveryPickableOptionAndCommitAColourWhatever
     CustomizationOption* drawn = look->GetOption(ColorSlot("HairColor"));
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(Has(SavedLook(), drawn->ID()));
+    const char* headers[] = {"Skin Colour", "Hair Colour", "Shirt Colour"};  // the slots' names, for people
     for (size_t i = 0; i < 3; ++i) {
         ColorOptionGroup* group = booth->ColorOptionGroups().At(i);
         EXPECT_TRUE(group->gameObject()->activeSelf());
+        EXPECT_EQ(group->transform()->Find("Header/Label")->gameObject()->GetComponent<engine::Text>()->text(), headers[i]);
         size_t shown = 0;
         for (size_t s = 0; s < group->ColorButtons().Count(); ++s) shown += group->ColorButtons().At(s)->gameObject()->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, ItemManager::Instance->GetOptionsForSlot(group->Slot()).size()) << group->Slot()->name();
@@ -383,7 +385,7 @@ TEST_F(BoothTest, TheAnalyticsNameTheSlotAndTheEntryOrARemoval) {
     const std::vector<Case> cases = {
         {"items/hats/Cap", "customize skin|hat|red cap"},
         {"items/tops/Hoodie", "customize skin|top|hoodie"},
-        {"options/SkinDark", "customize skin|skincolor|dark"},
+        {"options/SkinDark", "customize skin|skin colour|dark"},
         {"", "customize skin||removed"},
     };
     Open();
@@ -452,7 +454,7 @@ TEST_F(BoothTest, AFirstVisitPutsTheStartingLookOnAndReportsEachEntryItApplies) 
     EXPECT_TRUE(Has(SavedLook(), "shirtblue"));
     // Three colours and three items; the hat's removal reports nothing.
     EXPECT_EQ(SentSince(before, "customize skin"),
-              (std::vector<std::string>{"customize skin|skincolor|light", "customize skin|haircolor|brown", "customize skin|shirtcolor|blue",
+              (std::vector<std::string>{"customize skin|skin colour|light", "customize skin|hair colour|brown", "customize skin|shirt colour|blue",
                                         "customize skin|hair|short hair", "customize skin|top|t-shirt", "customize skin|shoes|trainers"}));
     EXPECT_TRUE(Visible("BoothCategories"));
 }

@@ -8,6 +8,9 @@
 #include "progression/quest_views/QuestObjectiveElement.h"
 #include "progression/quest_views/QuestView.h"
 #include "progression/quest_views/WorldQuestSectionView.h"
+#include "progression/rewards/BoolReward.h"
+#include "progression/rewards/CustomizationReward.h"
+#include "progression/rewards/MultiReward.h"
 #include "progression/rewards/RewardElement.h"
 #include "flow/ui/MessageView.h"
 #include "support/SetFields.h"
@@ -69,6 +72,30 @@ TEST_F(LogTest, AChipShowsItsAmountAndPaysOncePerBindAndAnEmptyChipPaysNothing) 
     EXPECT_TRUE(chip->Claimed);
     chip->Claim();
     EXPECT_EQ(coins->Value(), 100) << "a chip bound to no reward must not pay the last one again";
+}
+
+TEST_F(LogTest, AChipShowsAnAmountBesideItsIconAndAnUnlockAnOutfitItemOrABundleInItsPictureBox) {
+    Make<game::BoolReward>("Hat", {{"Sprite", "icons/hat"}});
+    Make<game::CustomizationReward>("Crown", {{"Sprite", "icons/crown"}});
+    Make<game::MultiReward>("Bundle", {{"Rewards", {"Pay10"}}, {"Sprite", "icons/bundle"}});
+    Flags();
+    struct Case {
+        const char* reward;
+        bool amount;
+        const char* picture;  // empty: the picture box stays hidden
+    };
+    const std::vector<Case> cases = {
+        {"Pay10", true, ""}, {"Hat", false, "icons/hat"}, {"Crown", false, "icons/crown"}, {"Bundle", false, "icons/bundle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        auto* chip = testsupport::BuildFromJson<RewardElement>(Json{{"prefab", "Chip"}});
+        chip->Bind(engine::ContentStore::Instance().LoadAsset<Reward>(c.reward));
+        EXPECT_EQ(chip->transform()->Find("Amount")->gameObject()->activeSelf(), c.amount);
+        EXPECT_EQ(chip->transform()->Find("Icon")->gameObject()->activeSelf(), c.amount);
+        engine::Transform* box = chip->transform()->Find("Box");
+        EXPECT_EQ(box->gameObject()->activeSelf(), !c.amount);
+        if (!c.amount) EXPECT_EQ(box->Find("Picture")->gameObject()->GetComponent<engine::Image>()->sprite(), c.picture);
+    }
 }
 
 TEST_F(LogTest, TheCurrentQuestPanelListsEveryFinishedStepAndTheOneUnderWayNewestOnTop) {

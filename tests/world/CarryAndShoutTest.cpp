@@ -137,6 +137,29 @@ TEST_F(CarryTest, AFinishedRunEmptiesTheSlotsButLeavesTheSpeedModifiers) {
     EXPECT_NEAR(SpeedFactor(), 0.4f, 1e-5f) << "the next intro's reset removes them";
 }
 
+TEST_F(CarryTest, ADestroyedItemTakesItsSpeedModifierWithIt) {
+    struct Case {
+        const char* name;
+        bool runFinishedFirst;
+    };
+    for (const Case& c : {Case{"while carried", false}, Case{"after a finished run emptied the slots", true}}) {
+        SCOPED_TRACE(c.name);
+        Parcel* kept = MakeParcel("Kept", -0.3f);
+        Parcel* gone = MakeParcel("Gone", -0.3f);
+        holder->PickUp(kept);
+        holder->PickUp(gone);
+        if (c.runFinishedFirst) MinigameManager::OnComplete.Raise();
+        Object::Destroy(gone->gameObject());
+        Step(2);
+        EXPECT_NEAR(SpeedFactor(), 0.7f, 1e-5f) << "only the item still there slows the carrier";
+        if (!c.runFinishedFirst) EXPECT_EQ(holder->PickUpItems(), (std::vector<IPickUpItem*>{kept}));
+        Object::Destroy(kept->gameObject());
+        holder->Reset();
+        Step(2);
+        EXPECT_NEAR(SpeedFactor(), 1.0f, 1e-5f);
+    }
+}
+
 class ShoutTest : public playertest::PlayerWorld {
 protected:
     ShoutTest() {

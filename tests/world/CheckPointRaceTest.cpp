@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,7 @@ TEST_F(CheckPointRaceTest, PassingEveryRingInOrderWinsAndTheControllerSwitchesOf
     StepToAfterEnd(6.05);
     EXPECT_FALSE(race->gameObject()->activeSelf());
     EXPECT_EQ(log.back(), "CompleteEvent");
-    EXPECT_TRUE(race->Started()) << "a win leaves the race marked started";
+    EXPECT_FALSE(race->Started()) << "switching off ends the race";
     EXPECT_EQ(race->CurrentIndex(), 0) << "switching off puts the course back at the start";
     EXPECT_FALSE(Ring(race, 2)->Crossed());
     EXPECT_EQ(game::GameTimer::Active(), nullptr);
@@ -217,6 +218,25 @@ TEST_F(CheckPointRaceTest, AStrayPassBeforeTheStartRingIsForgottenSoTheRingStill
         Step();
         log.clear();
     }
+}
+
+TEST_F(CheckPointRaceTest, AfterAWinAStrayPassInTheNextCountInLosesNothing) {
+    game::CheckPointController* race = Course(4);
+    race->StartRace();
+    CountIn();
+    for (int i = 0; i < 4; ++i) Pass(i);
+    StepToAfterEnd(6.05);
+    ASSERT_FALSE(race->gameObject()->activeSelf());
+
+    race->gameObject()->SetActive(true);
+    race->StartRace();
+    log.clear();
+    Pass(2);  // met half a second into the count-in
+    EXPECT_EQ(std::count(log.begin(), log.end(), "LoseEvent"), 0) << "the next race had not begun";
+    EXPECT_FALSE(Ring(race, 2)->Crossed());
+    log.clear();
+    for (int i = 0; i < 4; ++i) Pass(i);
+    EXPECT_EQ(log, (Lines{"success 0", "success 1", "success 2", "success 3", "OnWin", "WinEvent"}));
 }
 
 TEST_F(CheckPointRaceTest, RunningOutOfTimeFailsEveryRingThenLosesAndSwitchesOffOneSecondLater) {

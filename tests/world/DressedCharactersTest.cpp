@@ -1,4 +1,5 @@
 #include "core/save/GamePersistence.h"
+#include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,9 @@ protected:
         }
         return nullptr;
     }
+
+    // From before the city loads: what its rigs said as they were dressed.
+    LogCapture dressing;
 };
 
 TEST_F(DressedCharactersTest, ThePlayerAndThePrankelsWearTheirLooksBoundToTheirOwnBones) {
@@ -74,6 +78,15 @@ TEST_F(DressedCharactersTest, ThePlayerAndThePrankelsWearTheirLooksBoundToTheirO
     ASSERT_TRUE(hair.ReplacePartsTransform.Get());
     EXPECT_EQ(hair.ReplaceItem->name(), "FlatHair");
     EXPECT_TRUE(Rig("Player")->EquippedItemsList()[1].Transform->gameObject()->activeSelf());
+}
+
+TEST_F(DressedCharactersTest, EveryRigIsDressedOnceItHasStartedWithoutAWordInTheLog) {
+    EXPECT_EQ(dressing.Count("before it has started"), 0u);
+    CharacterCustomization* clerk = Rig("Corner Shop/Shop Clerk");
+    ASSERT_TRUE(clerk);
+    size_t worn = 0;
+    for (const EquippedItem& entry : clerk->EquippedItemsList()) worn += entry.Transform.Get() ? 1 : 0;
+    EXPECT_GT(worn, 0u) << "a rig without a look still wears what it drew";
 }
 
 TEST_F(DressedCharactersTest, APersonWithoutALookIsDressedAtRandomWhereTheSlotsTakePart) {

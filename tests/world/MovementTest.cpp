@@ -7,6 +7,10 @@
 #include "world/character/ModifiedStat.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -208,6 +212,29 @@ TEST_F(MovementTest, PausingStopsAgentAndAnimatorAndUnpausingOffTheMeshLeavesThe
     GameManager::OnPaused.Raise(false);
     EXPECT_TRUE(mover->Agent()->isStopped());
     EXPECT_FLOAT_EQ(Anim()->speed(), 0.0f);
+}
+
+TEST_F(MovementTest, TheGamesPauseAndTheOwnersHoldAreReleasedApart) {
+    struct Hold {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Hold game{"the game's pause", [](bool on) { GameManager::OnPaused.Raise(on); }};
+    const Hold owner{"the owner's hold", [this](bool on) { mover->Pause(on); }};
+    // Each pair: the first hold taken, the second taken and released, then the first released.
+    for (const auto& [outer, inner] : {std::pair{&owner, &game}, std::pair{&game, &owner}}) {
+        SCOPED_TRACE(std::string(outer->name) + " around " + inner->name);
+        outer->set(true);
+        inner->set(true);
+        inner->set(false);
+        EXPECT_TRUE(mover->IsPaused());
+        EXPECT_TRUE(mover->Agent()->isStopped()) << "still held";
+        EXPECT_FLOAT_EQ(Anim()->speed(), 0.0f);
+        outer->set(false);
+        EXPECT_FALSE(mover->IsPaused());
+        EXPECT_FALSE(mover->Agent()->isStopped());
+        EXPECT_FLOAT_EQ(Anim()->speed(), 1.0f);
+    }
 }
 
 TEST_F(MovementTest, BindingAConfigKeepsTheSecondaryStyleAndSwapsTheAnimatorTiming) {

@@ -179,4 +179,36 @@ TEST_F(ObstacleTest, DisablingASpillLiftsItsSlowFromEveryone) {
     EXPECT_TRUE(spill->MovementModifier().Modified.empty());
 }
 
+TEST_F(ObstacleTest, ASpillSwitchedOffWhileGrowingGrowsAgainWhenSwitchedBackOn) {
+    Obstacle* spill = Spill({{"_movementModifier", {{"Modifier", {{"_modifier", -0.5}}}, {"Grow", true}}}}, "SphereCollider");
+    auto* sphere = spill->gameObject()->GetComponent<SphereCollider>();
+    Step();
+    spill->Activate();
+    StepSeconds(1.0);
+    spill->gameObject()->SetActive(false);
+    EXPECT_FALSE(spill->MovementModifier().Active);
+    spill->gameObject()->SetActive(true);
+    spill->Activate();
+    StepSeconds(2.05);
+    EXPECT_FLOAT_EQ(sphere->radius(), 3.0f) << "it grew in full again";
+}
+
+TEST_F(ObstacleTest, AStunSwitchedOffWhileItsResetIsPendingHasItsTriggerBackWhenSwitchedOn) {
+    Obstacle* stun = Spill({{"_obstacleType", "StunEffect"}, {"_stun", {{"Duration", 0.5}}}, {"HasReset", true},
+                            {"ResetDuration", 2.0}});
+    int resets = 0;
+    Subscription sub = stun->OnObstacleReset.Subscribe([&] { ++resets; });
+    BaseMovement* walker = Walker({10, 0, 0});
+    Put(walker, {0, 0, 0});
+    Put(walker, {10, 0, 0});
+    ASSERT_TRUE(stun->ResetPending());
+    stun->gameObject()->SetActive(false);
+    EXPECT_EQ(resets, 1) << "the pending reset is done at once";
+    stun->gameObject()->SetActive(true);
+    EXPECT_TRUE(stun->gameObject()->GetComponent<Collider>()->enabled());
+    StepSeconds(1.0);
+    Put(walker, {0, 0, 0});
+    EXPECT_TRUE(walker->Stunned()) << "it fires again";
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/game/GameManager.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -41,6 +42,15 @@ protected:
     void Enter(const glm::vec3& at = {0, 0, 0}) {
         mover->Agent()->Warp(at);
         Step(3, kFixed);
+    }
+    /// An empty meter of 4 ("Water"), active, and a station filling it for the player inside.
+    ResourceCache* StartFilling(Resource*& water) {
+        water = MakeResource(4, 0);
+        water->SetActive();
+        ResourceCache* tap = MakeCache("Water");
+        Enter();
+        tap->Action();
+        return tap;
     }
     bool Offered(IInteraction* interaction) {
         for (IInteraction* offered : InteractionManager::Instance->Interactions())
@@ -104,12 +114,24 @@ TEST_F(ResourceTest, AStationFillsOneUnitEveryHalfSecondWhileThePlayerStandsStil
     EXPECT_FALSE(Offered(tap)) << "a full resource is not offered even to a player inside";
 }
 
+TEST_F(ResourceTest, AFillStepWaitsWhileTheGameIsPaused) {
+    Resource* water = nullptr;
+    ResourceCache* tap = StartFilling(water);
+    StepSeconds(0.3);
+    GameManager::Instance->Pause(true);
+    StepSeconds(2.0);
+    EXPECT_EQ(water->Current(), 0) << "nothing fills behind the pause view";
+    EXPECT_TRUE(tap->Filling());
+    GameManager::Instance->Pause(false);
+    StepSeconds(0.15);
+    EXPECT_EQ(water->Current(), 0);
+    StepSeconds(0.1);
+    EXPECT_EQ(water->Current(), 1) << "the step's half second, less the pause";
+}
+
 TEST_F(ResourceTest, MovingEndsTheFillStepWithoutItsUnitAndTheStationIsOfferedAgainOnlyToAPlayerInside) {
-    Resource* water = MakeResource(4, 0);
-    water->SetActive();
-    ResourceCache* tap = MakeCache("Water");
-    Enter();
-    tap->Action();
+    Resource* water = nullptr;
+    ResourceCache* tap = StartFilling(water);
     StepSeconds(0.3);
     mover->Agent()->SetDestination({0, 0, -0.8f});  // walks, still inside the volume
     StepSeconds(0.3);

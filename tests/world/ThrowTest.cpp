@@ -17,6 +17,7 @@
 #include "world/interaction/InteractionManager.h"
 #include "world/throwing/AimAbility.h"
 #include "world/throwing/Projectile.h"
+#include "world/throwing/ProjectileContentCheck.h"
 #include "world/throwing/Shoot.h"
 #include "world/throwing/ThrowTarget.h"
 #include "world/character/Modifier.h"
@@ -502,6 +503,15 @@ TEST_F(ShootTest, AShellThatHitsNothingGoesAtTheEndOfItsLife) {
     EXPECT_TRUE(ref);
     StepSeconds(0.2, kPhysicsFrame);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(ShootTest, TheContentCheckNamesAProjectileWithoutALife) {
+    EXPECT_EQ(ProjectileContentCheck::Run(ContentStore::Instance()), std::vector<std::string>{}) << "the fixture's shell lives 3 s";
+    GameObject* dud = testsupport::BuildFromJson({{"name", "Dud"}, {"components", {{{"type", "RangeProjectile"}}}}});
+    GameObject* shell = ContentStore::Instance().Instantiate("Shell");
+    EXPECT_EQ(ProjectileContentCheck::Find({dud, shell}, "scene 'Range'"),
+              std::vector<std::string>{"The RangeProjectile of 'Dud' in scene 'Range' has a _maxLife of 0: it would vanish the "
+                                       "frame after it is fired"});
 }
 
 }  // namespace

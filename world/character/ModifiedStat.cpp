@@ -17,9 +17,10 @@ bool ModifiedStat::Add(const engine::Object* source, const Modifier& modifier) {
     return true;
 }
 
-void ModifiedStat::Remove(const engine::Object* source) {
-    engine::ObjectHandle handle = HandleOf(source);
-    std::erase_if(_modifiers, [&](const auto& entry) { return entry.first == handle; });
+void ModifiedStat::Remove(const engine::Object* source) { Remove(HandleOf(source)); }
+
+void ModifiedStat::Remove(engine::ObjectHandle source) {
+    std::erase_if(_modifiers, [&](const auto& entry) { return entry.first == source; });
     Recompute();
 }
 

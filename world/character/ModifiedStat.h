@@ -18,6 +18,8 @@ public:
     bool Add(const engine::Object* source, const Modifier& modifier);
     /// Removes the source's entry if it has one; the sum is recomputed either way.
     void Remove(const engine::Object* source);
+    /// The same by the source's handle, which still names a source that is gone.
+    void Remove(engine::ObjectHandle source);
     /// Forgets every entry; the sum goes back to 0.
     void Reset();
 

@@ -46,7 +46,10 @@ void Movement::Awake() {
 }
 
 void Movement::OnEnable() {
-    _pausedSubscription = GameManager::OnPaused.Subscribe(this, [this](bool paused) { Pause(paused); });
+    _pausedSubscription = GameManager::OnPaused.Subscribe(this, [this](bool paused) { GamePause(paused); });
+    // Switched off during a game pause, it missed the resume.
+    GameManager* game = GameManager::Instance.Get();
+    if (_gamePause && !(game && game->Paused())) GamePause(false);
 }
 
 void Movement::OnDisable() { _pausedSubscription.Reset(); }
@@ -92,10 +95,15 @@ void Movement::RemoveModifier(const engine::Object* source) {
     UpdateMoveStats();
 }
 
+void Movement::RemoveModifier(engine::ObjectHandle source) {
+    _speedModifier.Remove(source);
+    UpdateMoveStats();
+}
+
 void Movement::ResetSpeedModifier() { _speedModifier.Reset(); }
 
 void Movement::UpdateMoveStats() {
-    if (_pause) return;
+    if (IsPaused()) return;
     if (MovementType* style = _currentMovement.Get()) {
         if (engine::NavMeshAgent* agent = _agent.Get()) {
             agent->SetAcceleration(style->Acceleration());
@@ -207,10 +215,19 @@ void Movement::UseSecondaryMovement(bool useSecondary) {
 }
 
 void Movement::Pause(bool paused) {
-    _pause = paused;
+    _ownerPause = paused;
+    ApplyPause();
+}
+
+void Movement::GamePause(bool paused) {
+    _gamePause = paused;
+    ApplyPause();
+}
+
+void Movement::ApplyPause() {
     engine::NavMeshAgent* agent = _agent.Get();
     engine::Animator* animator = _animator.Get();
-    if (paused) {
+    if (IsPaused()) {
         if (AgentActive()) agent->SetIsStopped(true);
         if (animator) animator->SetSpeed(0.0f);
         return;

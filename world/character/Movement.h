@@ -23,9 +23,14 @@
 namespace game {
 
 /// Moves a person over the nav-mesh through the agent on its own object and feeds the
-/// animator there: the bound config's styles, speed modifiers by source, the stun, the pause
-/// (GameManager.OnPaused), teleports with their poof, the move delay, the energy of the
-/// secondary style and the footsteps of the current style.
+/// animator there: the bound config's styles, speed modifiers by source, the stun, the pause,
+/// teleports with their poof, the move delay, the energy of the secondary style and the
+/// footsteps of the current style.
+///
+/// Two holds pause it, each set and released apart: the game's pause (GameManager.OnPaused)
+/// and its owner's (Pause and Unpause: a minigame holding the player during a timing meter).
+/// It moves again only once neither holds it, so the game's resume cannot free a player its
+/// minigame still holds.
 class Movement : public engine::Component {
 public:
     static constexpr float kEnergyDrainPerSecond = 30.0f;
@@ -48,6 +53,8 @@ public:
     // Speed modifiers
     void AddModifier(const engine::Object* source, const Modifier& modifier);
     void RemoveModifier(const engine::Object* source);
+    /// The same by the source's handle: a source already destroyed.
+    void RemoveModifier(engine::ObjectHandle source);
     /// Forgets every modifier without refreshing the agent (the next frame does).
     void ResetSpeedModifier();
     const ModifiedStat& SpeedModifier() const { return _speedModifier; }
@@ -62,6 +69,7 @@ public:
     virtual void FinishTransition();
     virtual void RotateTowardsTarget(const glm::vec3& lookTargetPosition);
     virtual void UseSecondaryMovement(bool useSecondary);
+    /// The owner's hold.
     virtual void Pause(bool paused);
     void Pause() { Pause(true); }
     void Unpause() { Pause(false); }
@@ -84,7 +92,8 @@ public:
     engine::Animator* GetAnimator() const { return _animator.Get(); }
     bool IsMoving() const;
     bool Stunned() const { return _stunned; }
-    bool IsPaused() const { return _pause; }
+    /// Either hold is on.
+    bool IsPaused() const { return _ownerPause || _gamePause; }
     bool MoveDelay() const { return _moveDelay; }
     bool Cooldown() const { return _cooldown; }
     float Energy() const { return _energy; }
@@ -138,6 +147,9 @@ protected:
 
 private:
     engine::Routine StunRoutine(float duration);
+    void GamePause(bool paused);
+    /// Stops the agent and the animator while a hold is on; resumes them once none is.
+    void ApplyPause();
     void ApplyAgentSpeed();
     void PlayFootsteps();
     static void SetObjectActive(const engine::Ref<engine::GameObject>& object, bool active);
@@ -167,7 +179,8 @@ private:
     glm::vec3 _lastPosition{0.0f};
     float _currentMoveSFXDistance = 0.0f;
     engine::Routine _stunRoutine;
-    bool _pause = false;
+    bool _ownerPause = false;
+    bool _gamePause = false;
     int64_t _slowFrame = -1;
     float _slowFactor = 1.0f;
     engine::Ref<engine::NavMeshAgent> _agent;

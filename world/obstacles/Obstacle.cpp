@@ -1,6 +1,7 @@
 #include "world/obstacles/Obstacle.h"
 
 #include "core/audio/AudioManager.h"
+#include "core/game/PlayerTag.h"
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
@@ -47,12 +48,28 @@ void Obstacle::OnDisable() {
         RemoveModifierFromAll();
         _movementModifier.Modified.clear();
     }
+    // Switched off, its routines end: a spill left marked growing would never grow again, and
+    // a reset left pending would keep the trigger off for good.
+    StopGrowing();
+    if (!IsDestroyPending()) FinishPendingReset();
     _resetEventSubscription.Reset();
 }
 
+void Obstacle::StopGrowing() {
+    if (_growRoutine.IsRunning()) StopRoutine(_growRoutine);
+    _movementModifier.Active = false;
+}
+
+void Obstacle::FinishPendingReset() {
+    if (!_resetRoutine.IsRunning()) return;
+    StopRoutine(_resetRoutine);
+    Reset();
+    SetTriggerEnabled(true);
+}
+
 bool Obstacle::Counts(const engine::Collider& other) const {
-    if (_onlyPlayer) return other.CompareTag("Player");
-    return other.CompareTag("Player") || other.CompareTag("Prankel") || other.CompareTag("NPC");
+    if (_onlyPlayer) return other.CompareTag(kPlayerTag);
+    return other.CompareTag(kPlayerTag) || other.CompareTag("Prankel") || other.CompareTag("NPC");
 }
 
 Movement* Obstacle::MoverOf(const engine::Collider& collider) {
@@ -138,7 +155,7 @@ engine::Routine Obstacle::ResetAfter(float seconds) {
 void Obstacle::Activate() {
     auto& growing = _movementModifier;
     if (_obstacleType != ObstacleType::MovementModifier || !growing.Grow || growing.Active) return;
-    StartRoutine(GrowRoutine());
+    _growRoutine = StartRoutine(GrowRoutine());
     if (engine::RectTransform* rect = growing.Rect.Get()) {
         engine::Transform* marking = rect->transform();
         const glm::vec3 at = marking->position();

@@ -22,6 +22,7 @@ namespace game {
 /// is inside (a spill that can grow and shrink again), stuns it, raises a game event, or makes
 /// a noise that alerts every awareness meter around and stuns the one who made it. It can
 /// switch its trigger off when fired and reset itself a while after the last trigger.
+/// Switching it off stops a growing spill (it can grow again) and finishes a pending reset.
 class Obstacle : public engine::Component {
 public:
     static constexpr float kRectHeight = 0.2f;
@@ -86,6 +87,9 @@ private:
     void SetSpillRevealed(float amount);
     engine::Routine ResetAfter(float seconds);
     engine::Routine GrowRoutine();
+    void StopGrowing();
+    /// Does at once what a pending reset would have done later: the reset, the trigger on.
+    void FinishPendingReset();
     void SizeTo(float radius);
     static Movement* MoverOf(const engine::Collider& collider);
 
@@ -107,6 +111,7 @@ private:
 
     engine::Ref<engine::Collider> _collider;
     engine::Routine _resetRoutine;
+    engine::Routine _growRoutine;
     engine::Subscription _resetEventSubscription;
 };
 

@@ -21,6 +21,8 @@ CheckPoint* CheckPointController::NextCheckPoint() const { return Ring(_currentI
 
 void CheckPointController::Reset() {
     _currentIndex = 0;
+    // A won race left marked started would judge the next count-in's stray pass as a skip.
+    _started = false;
     for (int i = 0; i < Count(); ++i) {
         CheckPoint* ring = Ring(i);
         if (!ring) continue;

@@ -45,7 +45,7 @@ public:
 
     /// Starts the count-in and then the race.
     void StartRace();
-    /// Puts the course back at its start.
+    /// Puts the course back at its start, not started.
     void Reset();
     /// The finishing routine: after the wait, back to the default view and switched off.
     void OnComplete(float wait);

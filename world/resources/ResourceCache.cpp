@@ -1,5 +1,8 @@
 #include "world/resources/ResourceCache.h"
 
+#include "core/game/GameManager.h"
+#include "core/game/PlayerTag.h"
+#include "engine/Time.h"
 #include "engine/core/Find.h"
 #include "engine/physics/Collider.h"
 #include "engine/routines/Wait.h"
@@ -49,7 +52,7 @@ engine::Routine ResourceCache::Fill() {
             co_return;
         }
         StartFill.Raise();
-        co_await engine::Wait::Seconds(FillDuration);
+        co_await FillStep();
         Player* player = _player.Get();
         Movement* movement = player ? player->GetMovement() : nullptr;
         if (movement && movement->IsMoving()) {
@@ -59,6 +62,17 @@ engine::Routine ResourceCache::Fill() {
         CompleteFill.Raise();
         if (Resource* r = _resource.Get()) r->Add(1);
     }
+}
+
+engine::Routine ResourceCache::FillStep() {
+    // The game's pause leaves game time running: the step waits out every paused frame, so
+    // nothing fills behind the pause view.
+    double until = engine::Time::time + FillDuration;
+    do {
+        co_await engine::Wait::Frame();
+        GameManager* game = GameManager::Instance.Get();
+        if (game && game->Paused()) until += engine::Time::deltaTime;
+    } while (engine::Time::time < until);
 }
 
 }  // namespace game

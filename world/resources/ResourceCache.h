@@ -11,11 +11,10 @@ namespace game {
 
 /// A refill station of the active resource, used through the action button while the player
 /// stands in its volume: it adds one unit every FillDuration seconds while the player stands
-/// still, until the resource is full. A fill cut short by moving offers the station again
-/// while the player is still inside.
+/// still, until the resource is full; a step waits while the game is paused. A fill cut short
+/// by moving offers the station again while the player is still inside.
 class ResourceCache : public InteractionBehaviour {
 public:
-    static constexpr const char* kPlayerTag = "Player";
 
     /// Raised before each fill step's wait.
     engine::Event<> StartFill;
@@ -45,6 +44,8 @@ private:
     /// Offers the station while its resource is the active one and not full.
     void Offer();
     engine::Routine Fill();
+    /// FillDuration of game time in which the game was not paused.
+    engine::Routine FillStep();
 
     engine::Ref<Resource> _resource;
     engine::Routine _routine;

@@ -22,6 +22,18 @@ void PickUpItemHolder::OnEnable() {
 
 void PickUpItemHolder::OnDisable() { _runComplete.Reset(); }
 
+void PickUpItemHolder::Update() { DropGoneModifiers(); }
+
+void PickUpItemHolder::DropGoneModifiers() {
+    game::Movement* movement = _movement.Get();
+    std::erase_if(_modifierSources, [movement](engine::ObjectHandle source) {
+        if (engine::Object::Resolve(source)) return false;
+        // A carried item destroyed (a run's clean-up, a scored delivery) must not slow the carrier for good.
+        if (movement) movement->RemoveModifier(source);
+        return true;
+    });
+}
+
 void PickUpItemHolder::ForgetGone() {
     std::erase_if(_pickUpItems, [](const Held& held) { return !held.object; });
 }
@@ -78,6 +90,9 @@ bool PickUpItemHolder::PickUp(IPickUpItem* item) {
         pose->SetLocalEulerAngles(glm::vec3(0.0f));
     }
     if (game::Movement* movement = _movement.Get()) movement->AddModifier(item->PickUpObject(), item->Modifier());
+    const engine::ObjectHandle source = item->PickUpObject()->Handle();
+    if (std::find(_modifierSources.begin(), _modifierSources.end(), source) == _modifierSources.end())
+        _modifierSources.push_back(source);
     return true;
 }
 
@@ -87,6 +102,7 @@ IPickUpItem* PickUpItemHolder::TakeItem() {
     Held oldest = _pickUpItems.front();
     _pickUpItems.erase(_pickUpItems.begin());
     if (game::Movement* movement = _movement.Get()) movement->RemoveModifier(oldest.object.Get());
+    std::erase(_modifierSources, oldest.object.Handle());
     if (_pickUpItems.empty()) SetCarry(false);
     return oldest.item;
 }

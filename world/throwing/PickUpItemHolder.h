@@ -14,7 +14,7 @@ namespace game {
 
 /// The player's carry slots: picked-up items sit in the slots, change the carrier's speed
 /// through their modifiers while carried, and are handed over oldest first. A finished
-/// minigame empties the slots.
+/// minigame empties the slots. An item destroyed takes its modifier with it.
 class PickUpItemHolder : public engine::Component {
 public:
     static constexpr const char* kGrabTrigger = "Grab";
@@ -25,7 +25,8 @@ public:
     /// Hands over the oldest item (which stays in its slot until the caller moves it), or
     /// null when nothing is carried.
     IPickUpItem* TakeItem();
-    /// Forgets the carried items; their speed modifiers stay until the next reset of the mover.
+    /// Forgets the carried items; their speed modifiers stay until the next reset of the mover
+    /// or until the item is destroyed.
     void Reset();
 
     int MaxCarryAmount() const { return static_cast<int>(_holders.size()); }
@@ -38,6 +39,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     template <class F>
     void Fields(F& f) {
@@ -60,9 +62,13 @@ private:
     void ForgetGone();
     int FirstFreeSlot() const;
     void SetCarry(bool carrying);
+    /// Lifts the modifiers of items that have been destroyed.
+    void DropGoneModifiers();
 
     std::vector<engine::Ref<engine::Transform>> _holders;
     std::vector<Held> _pickUpItems;
+    /// The items whose modifier is on the carrier, carried or forgotten by a reset.
+    std::vector<engine::ObjectHandle> _modifierSources;
     engine::Ref<game::Movement> _movement;
     engine::Ref<engine::Animator> _animator;
     engine::Subscription _runComplete;

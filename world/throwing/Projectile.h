@@ -19,6 +19,8 @@ public:
     virtual void HandleHit(engine::Collider& collider);
 
     float ExplosionRadius() const { return _explosionRadius; }
+    /// Seconds from its start to its end; one with none goes the frame after it is fired.
+    float MaxLife() const { return _maxLife; }
 
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

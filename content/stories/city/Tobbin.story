@@ -18,6 +18,7 @@ section errand
 
 section later
   say "Suit yourself." @N.Tobbin @R.Tobbin.Negative
+  choice always "See you." -> end
 
 section again
   say "Well? What's behind that door?" @N.Tobbin

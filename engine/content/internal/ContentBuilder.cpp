@@ -31,6 +31,8 @@ ReadContext ContentBuilder::Context(const std::string& file, GameObject* holder,
     ctx.holder = holder;
     ctx.scopeRoot = scopeRoot;
     ctx.scopeScene = &scene;
+    ctx.rootScene = _rootScene ? _rootScene : &scene;
+    ctx.rootPathsUnchecked = _rootPathsUnchecked;
     return ctx;
 }
 

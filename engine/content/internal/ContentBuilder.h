@@ -26,6 +26,10 @@ public:
     /// becomes the scope of everything inside it).
     GameObject* BuildNode(const nlohmann::json& node, Scene& scene, Transform* parent, const std::string& file,
                           Transform* scopeRoot, bool isPrefabRoot = false);
+    /// Where "/Path" links resolve from: this scene's roots (by default the scene being built).
+    void SetRootScene(Scene* scene) { _rootScene = scene; }
+    /// "/Path" links are left unresolved and unreported: nothing is built into a played scene.
+    void LeaveRootPathsUnchecked() { _rootPathsUnchecked = true; }
     /// Fills an object's fields from a JSON object, naming unknown keys.
     void ReadObjectFields(Object& object, const nlohmann::json& fields, ReadContext& ctx, bool warnUnknown);
 
@@ -44,6 +48,8 @@ private:
     LinkTable& _links;
     int _errors = 0;
     int _depth = 0;
+    Scene* _rootScene = nullptr;
+    bool _rootPathsUnchecked = false;
 };
 
 }  // namespace engine

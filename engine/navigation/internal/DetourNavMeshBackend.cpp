@@ -7,7 +7,9 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <DetourCommon.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,12 @@ constexpr int kMaxPath = 512;
 constexpr int kMaxCorners = 64;
 constexpr int kMaxVisited = 16;
 constexpr int kMaxCarveVertices = 64;
+constexpr int kMaxWallSegments = 64;
+// A box query spanning more tiles than this searches the tiles near its centre first instead
+// of asking Detour about every tile position in it (an endless box would never end).
+constexpr double kMaxTilesPerBox = 64.0;
+// Closer than this to a wall, the way to it gives no direction: the wall's own is taken.
+constexpr float kOnTheWall = 1e-4f;
 // A corner this close to the start (across the ground) is where the walker already stands.
 constexpr float kSameSpot = 0.01f;
 // A single build may not spread over more tiles than the mesh can hold.
@@ -54,6 +62,27 @@ struct DetailDeleter {
 
 const float* Floats(const glm::vec3& v) { return &v.x; }
 
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float BoxDistanceSq(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+    const glm::vec3 outside = glm::max(glm::max(lo - p, glm::vec3(0.0f)), p - hi);
+    return glm::dot(outside, outside);
+}
+
+/// How near Detour's own nearest-polygon query counts a point: straight above or below a
+/// polygon it is as far as it stands beyond the walkable climb, else its straight distance.
+float Nearness(const glm::vec3& position, const glm::vec3& closest, bool overPoly, float climb) {
+    if (!overPoly) return glm::dot(position - closest, position - closest);
+    const float d = std::abs(position.y - closest.y) - climb;
+    return d > 0.0f ? d * d : 0.0f;
+}
+
+/// The least nearness anything at that straight squared distance can have.
+float LeastNearness(float distanceSq, float climb) {
+    const float d = std::sqrt(distanceSq) - climb;
+    return d > 0.0f ? d * d : 0.0f;
+}
+
 }  // namespace
 
 struct DetourNavMeshBackend::Impl {
@@ -75,6 +104,22 @@ struct DetourNavMeshBackend::Impl {
 
     NavMeshBakeCache cache;
     dtQueryFilter Filter(const NavQueryFilter& filter) const;
+
+    /// The best polygon point found so far by a whole-mesh search.
+    struct Nearest {
+        NavPoint point;
+        float nearness = std::numeric_limits<float>::infinity();
+    };
+    /// The mesh point nearest to position within the distance (which may be infinite), by
+    /// Detour's measure; tiles are searched nearest first and stop once none can do better.
+    NavPoint NearestAnywhere(const glm::vec3& position, float maxDistance, const dtQueryFilter& f) const;
+    void NearestInTile(const dtMeshTile& tile, const glm::vec3& position, float maxSq, const dtQueryFilter& f,
+                       Nearest& best) const;
+    void Consider(const dtMeshTile& tile, int poly, const glm::vec3& position, float maxSq, const dtQueryFilter& f,
+                  Nearest& best) const;
+    /// The normal, into the polygon, of its wall nearest to the point.
+    glm::vec3 WallNormal(dtPolyRef poly, const glm::vec3& at, const dtQueryFilter& f) const;
+    mutable std::vector<std::pair<float, const dtMeshTile*>> tileOrder;
 };
 
 bool DetourNavMeshBackend::Impl::Init(const NavMeshBuildSettings& buildSettings) {
@@ -304,6 +349,103 @@ dtQueryFilter DetourNavMeshBackend::Impl::Filter(const NavQueryFilter& filter) c
     return f;
 }
 
+NavPoint DetourNavMeshBackend::Impl::NearestAnywhere(const glm::vec3& position, float maxDistance,
+                                                     const dtQueryFilter& f) const {
+    const float maxSq = std::isinf(maxDistance) ? maxDistance : maxDistance * maxDistance;
+    const dtNavMesh& navMesh = *mesh;
+    tileOrder.clear();
+    for (int i = 0; i < navMesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = navMesh.getTile(i);
+        if (!tile->header || tile->header->polyCount == 0) continue;
+        const float reach = BoxDistanceSq(position, glm::make_vec3(tile->header->bmin), glm::make_vec3(tile->header->bmax));
+        if (reach <= maxSq) tileOrder.emplace_back(LeastNearness(reach, tile->header->walkableClimb), tile);
+    }
+    // A heap hands the tiles out nearest first without sorting the far ones never looked at.
+    auto fartherFirst = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::make_heap(tileOrder.begin(), tileOrder.end(), fartherFirst);
+    Nearest best;
+    while (!tileOrder.empty()) {
+        std::pop_heap(tileOrder.begin(), tileOrder.end(), fartherFirst);
+        const auto [least, tile] = tileOrder.back();
+        tileOrder.pop_back();
+        if (least >= best.nearness) break;
+        NearestInTile(*tile, position, maxSq, f, best);
+    }
+    return best.point;
+}
+
+void DetourNavMeshBackend::Impl::NearestInTile(const dtMeshTile& tile, const glm::vec3& position, float maxSq,
+                                               const dtQueryFilter& f, Nearest& best) const {
+    const dtMeshHeader& header = *tile.header;
+    if (header.bvNodeCount == 0) {
+        for (int i = 0; i < header.polyCount; ++i) Consider(tile, i, position, maxSq, f, best);
+        return;
+    }
+    // The tile's bounding volume tree, walked as Detour walks it, skipping every branch whose
+    // box is farther than the best point found. Its boxes are rounded to whole quanta, so
+    // each is widened by one.
+    const float quantum = 1.0f / header.bvQuantFactor;
+    const glm::vec3 origin = glm::make_vec3(header.bmin);
+    const dtBVNode* node = tile.bvTree;
+    const dtBVNode* end = tile.bvTree + header.bvNodeCount;
+    while (node < end) {
+        const glm::vec3 lo = origin + (glm::vec3(node->bmin[0], node->bmin[1], node->bmin[2]) - 1.0f) * quantum;
+        const glm::vec3 hi = origin + (glm::vec3(node->bmax[0], node->bmax[1], node->bmax[2]) + 1.0f) * quantum;
+        const float reach = BoxDistanceSq(position, lo, hi);
+        const bool worthIt = reach <= maxSq && LeastNearness(reach, header.walkableClimb) < best.nearness;
+        const bool leaf = node->i >= 0;
+        if (leaf && worthIt) Consider(tile, node->i, position, maxSq, f, best);
+        node += (worthIt || leaf) ? 1 : -node->i;
+    }
+}
+
+void DetourNavMeshBackend::Impl::Consider(const dtMeshTile& tile, int poly, const glm::vec3& position, float maxSq,
+                                          const dtQueryFilter& f, Nearest& best) const {
+    const dtPoly* p = &tile.polys[poly];
+    if (p->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) return;
+    // Detour's filter test is not exported; it is these two flag tests.
+    if ((p->flags & f.getIncludeFlags()) == 0 || (p->flags & f.getExcludeFlags()) != 0) return;
+    const dtPolyRef ref = mesh->getPolyRefBase(&tile) | static_cast<dtPolyRef>(poly);
+    glm::vec3 closest(0.0f);
+    bool over = false;
+    if (dtStatusFailed(query->closestPointOnPoly(ref, Floats(position), &closest.x, &over))) return;
+    if (glm::dot(position - closest, position - closest) > maxSq) return;
+    const float nearness = Nearness(position, closest, over, tile.header->walkableClimb);
+    if (nearness < best.nearness) best = {{closest, ref}, nearness};
+}
+
+glm::vec3 DetourNavMeshBackend::Impl::WallNormal(dtPolyRef poly, const glm::vec3& at, const dtQueryFilter& f) const {
+    float segments[kMaxWallSegments * 6];
+    dtPolyRef neighbours[kMaxWallSegments];
+    int count = 0;
+    if (dtStatusFailed(query->getPolyWallSegments(poly, &f, segments, neighbours, &count, kMaxWallSegments))) count = 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* p = nullptr;
+    mesh->getTileAndPolyByRefUnsafe(poly, &tile, &p);
+    glm::vec3 centre(0.0f);
+    for (int i = 0; i < p->vertCount; ++i) centre += glm::make_vec3(&tile->verts[p->verts[i] * 3]);
+    centre /= static_cast<float>(p->vertCount);
+    glm::vec3 normal(0.0f);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        if (neighbours[i] != 0) continue;
+        const glm::vec3 a = glm::make_vec3(&segments[i * 6]), b = glm::make_vec3(&segments[i * 6 + 3]);
+        float t = 0.0f;
+        const float distance = dtDistancePtSegSqr2D(Floats(at), Floats(a), Floats(b), t);
+        glm::vec3 across(a.z - b.z, 0.0f, b.x - a.x);
+        if (distance >= nearest || glm::length(across) == 0.0f) continue;
+        nearest = distance;
+        normal = glm::normalize(across);
+        if (glm::dot(normal, centre - at) < 0.0f) normal = -normal;
+    }
+    if (normal == glm::vec3(0.0f)) {
+        // The wall is a neighbour's that only touches this polygon at a corner.
+        const glm::vec3 inward(centre.x - at.x, 0.0f, centre.z - at.z);
+        if (glm::length(inward) > 0.0f) normal = glm::normalize(inward);
+    }
+    return normal;
+}
+
 DetourNavMeshBackend::DetourNavMeshBackend() : _impl(std::make_unique<Impl>()) {}
 DetourNavMeshBackend::~DetourNavMeshBackend() = default;
 
@@ -351,8 +493,17 @@ int DetourNavMeshBackend::TileCount() const { return _impl->tiles; }
 
 NavPoint DetourNavMeshBackend::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,
                                            const NavQueryFilter& filter) const {
-    if (!HasMesh()) return {};
+    if (!HasMesh() || !Finite(position)) return {};
     dtQueryFilter f = _impl->Filter(filter);
+    const double tile = _impl->TileWorld();
+    auto span = [&](int axis) {
+        return std::floor((position[axis] + halfExtents[axis]) / tile) - std::floor((position[axis] - halfExtents[axis]) / tile) + 1.0;
+    };
+    if (!(span(0) * span(2) <= kMaxTilesPerBox)) {
+        NavPoint point = _impl->NearestAnywhere(position, glm::length(halfExtents), f);
+        const bool inBox = glm::all(glm::lessThanEqual(glm::abs(point.position - position), halfExtents));
+        return point && inBox ? point : NavPoint{};
+    }
     dtPolyRef ref = 0;
     glm::vec3 nearest(0.0f);
     if (dtStatusFailed(_impl->query->findNearestPoly(Floats(position), Floats(halfExtents), &f, &ref, &nearest.x)) ||
@@ -360,6 +511,29 @@ NavPoint DetourNavMeshBackend::FindNearest(const glm::vec3& position, const glm:
         return {};
     }
     return {nearest, ref};
+}
+
+NavPoint DetourNavMeshBackend::FindNearestWithin(const glm::vec3& position, float maxDistance,
+                                                 const NavQueryFilter& filter) const {
+    if (!HasMesh() || !Finite(position) || !(maxDistance >= 0.0f)) return {};
+    return _impl->NearestAnywhere(position, maxDistance, _impl->Filter(filter));
+}
+
+bool DetourNavMeshBackend::FindClosestEdge(const NavPoint& from, const NavQueryFilter& filter, NavEdge& edge) const {
+    if (!IsValid(from.poly)) return false;
+    dtQueryFilter f = _impl->Filter(filter);
+    float distance = std::numeric_limits<float>::infinity();
+    glm::vec3 wall(0.0f), away(0.0f);
+    dtStatus status = _impl->query->findDistanceToWall(static_cast<dtPolyRef>(from.poly), Floats(from.position),
+                                                       std::numeric_limits<float>::max(), &f, &distance, &wall.x, &away.x);
+    if (dtStatusFailed(status) || !std::isfinite(distance)) return false;
+    // Detour's own normal is the way from the wall to the point, which is no way at all for a
+    // point on the wall (a point outside the region comes to its edge).
+    glm::vec3 across(from.position.x - wall.x, 0.0f, from.position.z - wall.z);
+    glm::vec3 normal = glm::length(across) > kOnTheWall ? glm::normalize(across)
+                                                         : _impl->WallNormal(static_cast<dtPolyRef>(from.poly), wall, f);
+    edge = {wall, normal, distance};
+    return true;
 }
 
 bool DetourNavMeshBackend::IsValid(NavPolyRef poly) const {

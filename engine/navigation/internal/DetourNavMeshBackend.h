@@ -20,6 +20,9 @@ public:
 
     NavPoint FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,
                          const NavQueryFilter& filter) const override;
+    NavPoint FindNearestWithin(const glm::vec3& position, float maxDistance,
+                               const NavQueryFilter& filter) const override;
+    bool FindClosestEdge(const NavPoint& from, const NavQueryFilter& filter, NavEdge& edge) const override;
     bool IsValid(NavPolyRef poly) const override;
     int AreaOf(NavPolyRef poly) const override;
     NavPoint MoveAlongSurface(const NavPoint& from, const glm::vec3& to, const NavQueryFilter& filter,

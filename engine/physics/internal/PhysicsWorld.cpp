@@ -29,7 +29,7 @@ constexpr float kMaxRayDistance = 100000.0f;
 // Bodies this slow for Bullet's sleep delay go to sleep.
 constexpr float kSleepThreshold = 0.2f;
 
-enum EventKind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionExit };
+enum EventKind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionStay, kCollisionExit };
 
 // The platform averages friction and bounciness of the two surfaces; Bullet multiplies.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -759,6 +759,27 @@ void PhysicsWorld::AddContact(ColliderProxy* a, ColliderProxy* b, const btManifo
     }
 }
 
+namespace {
+
+bool AnyHearsCollisionStay(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->Components()) {
+        if (c->HasHook(kHookCollisionStay)) return true;
+    }
+    return false;
+}
+
+// The same objects DeliverOne sends to: the collider's own and its body's.
+bool HearsCollisionStay(const ColliderProxy& proxy) {
+    const Collider* collider = proxy.collider;
+    if (!collider) return false;
+    if (AnyHearsCollisionStay(collider->gameObject())) return true;
+    const BodyProxy* body = proxy.body;
+    return body && body->rigidbody && AnyHearsCollisionStay(body->rigidbody->gameObject());
+}
+
+}  // namespace
+
 void PhysicsWorld::Diff() {
     std::sort(_current.begin(), _current.end());
     // One pair may come from several manifolds (a body's child shapes).
@@ -790,7 +811,11 @@ void PhysicsWorld::Diff() {
             QueueEvent(_touching[j].trigger ? kTriggerExit : kCollisionExit, _touching[j]);
             ++j;
         } else {
-            if (_current[i].trigger) QueueEvent(kTriggerStay, _current[i]);
+            if (_current[i].trigger) {
+                QueueEvent(kTriggerStay, _current[i]);
+            } else if (HearsCollisionStay(*_current[i].a) || HearsCollisionStay(*_current[i].b)) {
+                QueueEvent(kCollisionStay, _current[i]);
+            }
             ++i;
             ++j;
         }
@@ -812,11 +837,11 @@ void PhysicsWorld::QueueEvent(int kind, const Touch& touch) {
     e.b = touch.b->collider;
     e.serialA = touch.a->serial;
     e.serialB = touch.b->serial;
-    if (kind == kCollisionEnter || kind == kCollisionExit) {
+    if (kind == kCollisionEnter || kind == kCollisionStay || kind == kCollisionExit) {
         e.velocityA = VelocityOf(*touch.a);
         e.velocityB = VelocityOf(*touch.b);
     }
-    if (kind == kCollisionEnter) e.points.assign(touch.points.begin(), touch.points.begin() + touch.count);
+    if (kind == kCollisionEnter || kind == kCollisionStay) e.points.assign(touch.points.begin(), touch.points.begin() + touch.count);
     _events.push_back(std::move(e));
 }
 
@@ -895,13 +920,16 @@ void PhysicsWorld::DeliverOne(const Event& e) {
                 SendToSide(self, other, [](Component& c, Collider& o) { c.OnTriggerExit(o); });
                 break;
             case kCollisionEnter:
+            case kCollisionStay:
             case kCollisionExit: {
                 glm::vec3 relative = forA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
                 Collision collision(other.Get(), relative, contacts(forA));
-                bool enter = e.kind == kCollisionEnter;
+                const int kind = e.kind;
                 SendToSide(self, other, [&](Component& c, Collider&) {
-                    if (enter) {
+                    if (kind == kCollisionEnter) {
                         c.OnCollisionEnter(collision);
+                    } else if (kind == kCollisionStay) {
+                        c.OnCollisionStay(collision);
                     } else {
                         c.OnCollisionExit(collision);
                     }

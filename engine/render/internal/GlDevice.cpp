@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace engine::internal {
 
@@ -230,21 +231,36 @@ const GlDevice::GpuMesh* GlDevice::Upload(const Mesh& mesh) {
 unsigned GlDevice::Bind(const Texture* texture) {
     if (!texture || texture->width() == 0 || texture->height() == 0) return _white;
     GpuTexture& gpu = _textures[texture];
-    if (gpu.id != 0 && gpu.owner == texture->Handle() && gpu.version == texture->version()) return gpu.id;
+    const bool sameStorage = gpu.id != 0 && gpu.owner == texture->Handle();
+    if (sameStorage && gpu.version == texture->version()) return gpu.id;
+    const int width = texture->width(), height = texture->height();
+    std::optional<Texture::RowBand> rows;
+    if (sameStorage && gpu.width == width && gpu.height == height) rows = texture->ChangedRowsSince(gpu.version);
     if (gpu.id == 0) glGenTextures(1, &gpu.id);
     gpu.owner = texture->Handle();
     gpu.version = texture->version();
+    gpu.width = width;
+    gpu.height = height;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    ++_stats.textureUploads;
+    if (rows) {
+        if (rows->end > rows->first) {
+            const size_t offset = static_cast<size_t>(rows->first) * static_cast<size_t>(width) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, width, rows->end - rows->first, GL_RGBA, GL_UNSIGNED_BYTE,
+                            texture->pixels().data() + offset);
+            _stats.textureRowsUploaded += static_cast<uint64_t>(rows->end - rows->first);
+        }
+        return gpu.id;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
+    _stats.textureRowsUploaded += static_cast<uint64_t>(height);
     const GLint filter = texture->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = texture->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    ++_stats.textureUploads;
     return gpu.id;
 }
 

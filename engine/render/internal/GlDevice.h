@@ -23,12 +23,14 @@ namespace engine::internal {
 struct DeviceStats {
     uint64_t meshUploads = 0;
     uint64_t textureUploads = 0;
+    uint64_t textureRowsUploaded = 0;
     uint64_t draws = 0;
 };
 
 /// The OpenGL 3.3 side of the renderer, on whatever context is current: one shader for every
 /// surface (lit or unlit, colour, base map, mask, reveal), meshes and textures uploaded once
-/// and again only when their version moves, and the passes of a frame: opaque, see-through,
+/// and again only when their version moves (a texture's changed rows only, when it can tell),
+/// and the passes of a frame: opaque, see-through,
 /// the world's UI, the debug overlay and the screen's UI.
 class GlDevice {
 public:
@@ -64,6 +66,7 @@ private:
         ObjectHandle owner;
         uint64_t version = 0;
         unsigned id = 0;
+        int width = 0, height = 0;
     };
     struct Surface {
         Color color = Color::White();

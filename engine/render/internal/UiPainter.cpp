@@ -11,6 +11,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/internal/UiFont.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -21,7 +22,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace engine::internal {
 
 namespace {
 
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 // World-space texts are set at this many font pixels per canvas unit, sharp enough up close.
 constexpr float kWorldTextDensity = 2.0f;
 
@@ -150,13 +149,7 @@ std::vector<glm::vec2> FilledOutline(const Image& image, float w, float h) {
 
 }  // namespace
 
-UiPainter::UiPainter() {
-    for (const char* file : kFontFiles) {
-        if (std::filesystem::exists(file)) {
-            _fontFile = file;
-            break;
-        }
-    }
+UiPainter::UiPainter() : _fontFile(UiFont::File()) {
     if (_fontFile.empty()) {
         Log::Warn("No TrueType font found: the UI is drawn without texts (install fonts-dejavu-core)");
     } else if (TTF_Init() != 0) {
@@ -179,7 +172,8 @@ void UiPainter::Build(UiGeometry& screen, UiGeometry& world) {
     std::swap(_texts, _previousTexts);
     _texts.clear();
     for (Canvas* canvas : Canvas::RootsInDrawOrder()) {
-        PaintNode(canvas->gameObject(), canvas->isScreenSpace(), Clip{}, canvas->isScreenSpace() ? screen : world);
+        const bool screenSpace = canvas->rootCanvas()->isScreenSpace();
+        PaintNode(canvas->gameObject(), screenSpace, Clip{}, screenSpace ? screen : world);
     }
     // Texts not shown this frame are let go.
     _previousTexts.clear();
@@ -199,7 +193,12 @@ void UiPainter::PaintNode(const GameObject* node, bool screenSpace, Clip clip, U
     }
     if (auto* image = node->GetComponent<Image>(); image && image->isActiveAndEnabled() && rect) PaintImage(*image, alpha, clip, out);
     if (auto* text = node->GetComponent<Text>(); text && text->isActiveAndEnabled() && rect) PaintText(*text, alpha, screenSpace, clip, out);
-    for (Transform* child : node->transform()->Children()) PaintNode(child->gameObject(), screenSpace, clip, out);
+    for (Transform* child : node->transform()->Children()) {
+        // A nested canvas that sorts itself is drawn in its own turn.
+        if (auto* nested = child->gameObject()->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting())
+            continue;
+        PaintNode(child->gameObject(), screenSpace, clip, out);
+    }
 }
 
 void UiPainter::PaintImage(const Image& image, float alpha, const Clip& clip, UiGeometry& out) {

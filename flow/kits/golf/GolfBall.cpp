@@ -1,5 +1,6 @@
 #include "flow/kits/golf/GolfBall.h"
 
+#include "core/game/PlayerTag.h"
 #include "engine/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -29,7 +29,6 @@ class Golfer;
 /// and comes back onto the course when it falls off it.
 class GolfBall : public InteractionBehaviour {
 public:
-    static constexpr const char* kPlayerTag = "Player";
     static constexpr float kFallHeight = -0.5f;
     static constexpr float kRespawnHeight = 0.1f;
     static constexpr float kStanceReach = 0.25f;

@@ -319,6 +319,48 @@ TEST_F(ContentTest, SceneLoadsReplaceTheSceneKeepPersistentObjectsAndRaiseUnload
     EXPECT_EQ(Engine().scenes().GetActiveScene()->buildIndex(), 0);
 }
 
+TEST_F(ContentTest, APrefabMadeAtRunTimeReachesTheSceneThroughPathsFromItsRoots) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    Probe* other = ProbeAt("Other");
+    GameObject* child = ProbeAt("Root")->transform()->Find("Child")->gameObject();
+    // Under a persistent parent as well: the links look in the scene being played.
+    GameObject* keeper = GameObject::Create("Keeper");
+    Engine().scenes().DontDestroyOnLoad(keeper);
+    for (Transform* parent : {static_cast<Transform*>(nullptr), keeper->transform()}) {
+        SCOPED_TRACE(parent ? "under a persistent parent" : "at the scene's root");
+        GameObject* hook = Engine().content().Instantiate("SceneHook", parent);
+        ASSERT_NE(hook, nullptr);
+        Probe* probe = hook->GetComponent<Probe>();
+        GameObject* inner = hook->transform()->Find("Inner")->gameObject();
+        EXPECT_EQ(probe->_other.Get(), other);
+        EXPECT_TRUE(probe->targetResolvedAtAwake);
+        EXPECT_EQ(inner->GetComponent<Probe>()->_target.Get(), child) << "from any depth of the prefab";
+        EXPECT_EQ(probe->_target.Get(), inner) << "paths without the slash still start at the prefab's root";
+        other->added = 0;
+        child->SetActive(true);
+        probe->_onPoke.Invoke();
+        EXPECT_EQ(other->added, 2);
+        EXPECT_FALSE(child->activeSelf());
+    }
+}
+
+TEST_F(ContentTest, AScenePathThatFindsNothingNamesFileObjectAndFieldAndPrefabChecksLeaveItForRunTime) {
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    LogCapture capture;
+    GameObject* lost = Engine().content().Instantiate("LostHook");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->GetComponent<Probe>()->_other.Get(), nullptr);
+    EXPECT_TRUE(capture.Contains("LostHook.json: LostHook: Probe._other: no object at '/Nowhere'", spdlog::level::err));
+    EXPECT_TRUE(capture.Contains("LostHook.json: LostHook: Probe._onPoke[0]: no object at '/Root/Missing'",
+                                 spdlog::level::err));
+    lost->GetComponent<Probe>()->_onPoke.Invoke();  // an unbound call does nothing
+
+    LogCapture check;
+    Engine().content().Validate();
+    EXPECT_FALSE(check.Contains("LostHook.json")) << "a prefab on its own has no scene to look in";
+    EXPECT_FALSE(check.Contains("SceneHook.json"));
+}
+
 TEST_F(ContentTest, ValidateReportsEveryProblem) {
     EXPECT_GE(Engine().content().Validate(), 5);
 }

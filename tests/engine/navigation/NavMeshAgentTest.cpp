@@ -184,4 +184,19 @@ TEST_F(NavMeshAgentTest, SetDestinationOffTheMeshFailsAndKeepsThePath) {
     EXPECT_FALSE(NavMesh::SamplePosition({6, 0.5f, 0}, hit, 1.0f, NavMesh::kAllAreas));
 }
 
+TEST_F(NavMeshAgentTest, TheFlatPlaneAnswersUnlimitedSamplesAndFindsTheEdgeOfItsRectangle) {
+    NavMesh::SetBackend(std::make_unique<FlatPlaneNavMeshBackend>(0.0f, Bounds({0, 0, 0}, {10, 1, 10})));
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({400, 30, -2}, hit, NavMesh::kNoDistanceLimit, NavMesh::kAllAreas));
+    EXPECT_EQ(hit.position, glm::vec3(5, 0, -2));
+    EXPECT_FALSE(NavMesh::SamplePosition({400, 30, -2}, hit, NavMesh::kNoDistanceLimit, 1 << 3));
+    ASSERT_TRUE(NavMesh::FindClosestEdge({1, 0, 4}, hit, NavMesh::kAllAreas));
+    EXPECT_EQ(hit.position, glm::vec3(1, 0, 5));
+    EXPECT_EQ(hit.normal, glm::vec3(0, 0, -1));
+    EXPECT_FLOAT_EQ(hit.distance, 1.0f);
+
+    NavMesh::SetBackend(std::make_unique<FlatPlaneNavMeshBackend>());
+    EXPECT_FALSE(NavMesh::FindClosestEdge({1, 0, 4}, hit, NavMesh::kAllAreas)) << "an endless plane has no edge";
+}
+
 }  // namespace

@@ -188,6 +188,131 @@ TEST_F(NavMeshBuildTest, ARegionRebuildAddsASectionPlacedAtRunTime) {
     EXPECT_NEAR(glm::distance(agent->transform()->position(), glm::vec3(18, 0, 0)), 0.0f, 0.05f);
 }
 
+TEST_F(NavMeshBuildTest, TheShippedAreaTableNamesThePenAndTheWater) {
+    EXPECT_EQ(NavMesh::GetAreaFromName("Pen"), 3);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Swimmable"), 4);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Jump"), 2) << "the built-in names stay";
+}
+
+TEST_F(NavMeshBuildTest, ASampleWithoutADistanceLimitSearchesTheWholeMeshForTheAreasInTheMask) {
+    const int pen = 1 << NavMesh::GetAreaFromName("Pen");
+    Floor();
+    Slab("Pen", {60, 0.1f, 0}, {6, 0.2f, 6}, "Pen");
+    NavMesh::Build();
+    struct Case {
+        const char* name;
+        glm::vec3 source;
+        float maxDistance;
+        int mask;
+        bool found;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"far beyond the floor's side", {0, 0.5f, 300}, NavMesh::kNoDistanceLimit, NavMesh::kAllAreas, true, {0, 0, 9.4f}},
+        {"high above the floor", {3, 500, -2}, NavMesh::kNoDistanceLimit, NavMesh::kAllAreas, true, {3, 0, -2}},
+        {"the pen, from the floor", {0, 0, 0}, NavMesh::kNoDistanceLimit, pen, true, {57.7f, 0.2f, 0}},
+        {"the floor, from the pen", {60, 0.2f, 0}, NavMesh::kNoDistanceLimit, 1, true, {9.4f, 0, 0}},
+        {"an area nothing is made of", {0, 0, 0}, NavMesh::kNoDistanceLimit, 1 << 5, false, {}},
+        {"a limit far beyond the mesh", {0, 0.5f, 300}, 1e7f, NavMesh::kAllAreas, true, {0, 0, 9.4f}},
+        {"a limit short of the mesh", {0, 0.5f, 300}, 200.0f, NavMesh::kAllAreas, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshHit hit;
+        ASSERT_EQ(NavMesh::SamplePosition(c.source, hit, c.maxDistance, c.mask), c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(glm::distance(hit.position, c.expected), 0.0f, 0.15f)
+            << hit.position.x << ", " << hit.position.y << ", " << hit.position.z;
+        EXPECT_NEAR(hit.distance, glm::distance(hit.position, c.source), 1e-3f);
+        EXPECT_EQ(hit.mask & c.mask, hit.mask);
+    }
+}
+
+TEST_F(NavMeshBuildTest, TheClosestEdgeIsWhereTheMeshOrTheMasksAreasEnd) {
+    const int pen = 1 << NavMesh::GetAreaFromName("Pen");
+    Floor();  // its mesh ends 0.6 or so inside the collider's sides, kept clear for the agents' radius
+    Slab("Pen", {-4, 0.1f, -4}, {6, 0.2f, 6}, "Pen");  // x and z -7 .. -1, on the floor
+    NavMesh::Build();
+    struct Case {
+        const char* name;
+        glm::vec3 source;
+        int mask;
+        glm::vec3 edge;
+        glm::vec3 normal;
+        float distance;
+    };
+    const Case cases[] = {
+        {"inside the floor", {6, 0, 1}, 1, {9.4f, 0, 1}, {-1, 0, 0}, 3.4f},
+        {"above the floor", {4, 4, 6}, 1, {4, 0, 9.4f}, {0, 0, -1}, 3.4f},
+        {"outside the floor", {15, 0, 1}, 1, {9.4f, 0, 1}, {-1, 0, 0}, 5.6f},
+        {"inside the pen", {-3, 0.2f, -2.5f}, pen, {-3, 0.2f, -1}, {0, 0, -1}, 1.5f},
+        {"the floor beside the pen", {2, 0, -4}, pen, {-1, 0.2f, -4}, {-1, 0, 0}, 3.0f},
+        {"the floor, from over the pen", {-3, 0.2f, -2.5f}, 1, {-3, 0.2f, -1}, {0, 0, 1}, 1.5f},
+        {"the pen and the floor", {-3, 0.2f, -2.5f}, pen | 1, {-9.3f, 0, -2.5f}, {1, 0, 0}, 6.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::FindClosestEdge(c.source, hit, c.mask));
+        EXPECT_TRUE(hit.hit);
+        EXPECT_NEAR(glm::distance(glm::vec2(hit.position.x, hit.position.z), glm::vec2(c.edge.x, c.edge.z)), 0.0f, 0.15f)
+            << hit.position.x << ", " << hit.position.z;
+        EXPECT_NEAR(hit.position.y, c.edge.y, 0.1f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 0.05f) << hit.normal.x << ", " << hit.normal.z;
+        EXPECT_NEAR(hit.distance, c.distance, 0.15f);
+    }
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::FindClosestEdge({0, 0, 0}, hit, 1 << 5)) << "no polygon of area 5";
+    EXPECT_FALSE(hit.hit);
+}
+
+/// A section as a runner lays them: a root holding the surface, its ground a child collider
+/// away from the root's own position.
+GameObject* Section(const std::string& area, const glm::vec3& ground) {
+    GameObject* root = GameObject::Create("Section");
+    GameObject* floor = GameObject::Create("Ground");
+    floor->transform()->SetParent(root->transform(), false);
+    floor->transform()->SetPosition(ground);
+    floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    root->AddComponent<NavMeshSurface>()->SetArea(area);
+    return root;
+}
+
+TEST_F(NavMeshBuildTest, ASurfaceTurnedOffTakesItsPolygonsAlongAndOneTurnedOnAddsItsArea) {
+    const int pen = 1 << NavMesh::GetAreaFromName("Pen");
+    Floor();
+    GameObject* section = Section("Walkable", {15, -0.5f, 0});
+    GameObject* yard = Section("Pen", {-15, -0.5f, 0});
+    yard->SetActive(false);
+    NavMesh::Build();
+    auto pathTo = [](const glm::vec3& goal) {
+        NavMeshPath path;
+        return NavMesh::CalculatePath({0, 0, 0}, goal, NavMesh::kAllAreas, path) &&
+               path.status == NavMeshPathStatus::PathComplete;
+    };
+    ASSERT_TRUE(OnMesh({17, 0, 0}));
+    ASSERT_TRUE(pathTo({17, 0, 0}));
+    EXPECT_FALSE(OnMesh({-15, 0, 0}));
+
+    section->SetActive(false);
+    yard->SetActive(true);
+    Step(1, kDt);
+    EXPECT_FALSE(OnMesh({17, 0, 0})) << "the section's polygons went with it";
+    EXPECT_FALSE(OnMesh({11, 0, 0}));
+    EXPECT_FALSE(pathTo({17, 0, 0}));
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({30, 0, 0}, hit, NavMesh::kNoDistanceLimit, NavMesh::kAllAreas));
+    EXPECT_LT(hit.position.x, 10.0f);
+    EXPECT_TRUE(OnMesh({-15, 0, 0}, 0.3f, pen)) << "the yard's area came with it";
+    EXPECT_TRUE(pathTo({-17, 0, 0}));
+    EXPECT_TRUE(OnMesh({5, 0, 0})) << "the rest of the mesh stays";
+
+    Object::Destroy(yard);
+    Step(2, kDt);
+    EXPECT_FALSE(OnMesh({-15, 0, 0}));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, NavMesh::kNoDistanceLimit, pen));
+}
+
 TEST_F(NavMeshBuildTest, ACarvingObstacleCutsTheMeshInTheNextNavigationPhaseAndHealsWhenDisabled) {
     Floor();
     NavMesh::Build();

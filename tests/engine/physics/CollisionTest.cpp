@@ -98,4 +98,43 @@ TEST_F(CollisionTest, AStackOfBoxesStandsUntilAFastBallKnocksItOver) {
     EXPECT_GT(stack[3]->transform()->position().x, 0.5f) << "away from the ball";
 }
 
+/// Writes "Fixed" for each fixed step and "Enter", "Stay" or "Exit" for the collisions heard.
+class StayLog : public Component {
+public:
+    Lines* log = nullptr;
+    int contactsInStays = 0;
+    void FixedUpdate() override { log->push_back("Fixed"); }
+    void OnCollisionEnter(const Collision&) override { log->push_back("Enter"); }
+    void OnCollisionStay(const Collision& c) override {
+        log->push_back("Stay");
+        if (c.contactCount() > 0 && c.collider()->gameObject()->name() == "Crate") ++contactsInStays;
+    }
+    void OnCollisionExit(const Collision&) override { log->push_back("Exit"); }
+};
+
+TEST_F(CollisionTest, StaysComeEachFixedStepAfterTheStepBetweenEnterAndExit) {
+    GameObject* ground = Ground();
+    auto* hears = ground->AddComponent<StayLog>();
+    Lines heard;
+    hears->log = &heard;
+    GameObject* crate = Object("Crate", {0, 0.55f, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate);
+    Steps(1);
+    ASSERT_EQ(heard, (Lines{"Fixed"})) << "not touching yet";
+    int steps = 1;
+    while (std::find(heard.begin(), heard.end(), "Enter") == heard.end() && steps < 50) {
+        Steps(1);
+        ++steps;
+    }
+    ASSERT_EQ(heard.back(), "Enter");
+    heard.clear();
+    Steps(6);
+    crate->transform()->SetPosition({0, 3, 0});  // lifted clear
+    Steps(2);
+    EXPECT_EQ(heard, (Lines{"Fixed", "Stay", "Fixed", "Stay", "Fixed", "Stay", "Fixed", "Stay", "Fixed", "Stay",
+                            "Fixed", "Stay", "Fixed", "Exit", "Fixed"}));
+    EXPECT_EQ(hears->contactsInStays, 6) << "each stay carries its step's contacts";
+}
+
 }  // namespace

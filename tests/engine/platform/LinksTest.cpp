@@ -49,5 +49,14 @@ TEST(LinksTest, TheAddressIsOneArgumentExactlyAsGiven) {
     EXPECT_EQ(recorder.Addresses(), (std::vector<std::string>{address}));
 }
 
+TEST(LinksTest, WithoutAWindowALinkIsOnlyLogged) {
+    Links::SetLauncher({});  // the real handler, which a window would hand the link to
+    Links::SetWindowOpen(false);
+    LogCapture capture;
+    EXPECT_FALSE(Links::OpenURL("https://example.org/privacy"));
+    EXPECT_TRUE(capture.Contains("No window to open the link in: https://example.org/privacy"));
+    EXPECT_FALSE(capture.Contains("Opening "));
+}
+
 }  // namespace
 }  // namespace engine

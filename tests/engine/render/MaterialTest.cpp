@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -102,6 +105,59 @@ TEST_F(MaterialTest, TexturesKeepTheirPixelsOnTheCpuAndReadPngFiles) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(log.Contains("Texture 'textures/Missing': cannot read the image", spdlog::level::err));
     EXPECT_EQ(missing->width(), 1);
+}
+
+TEST(TextureRowsTest, ATextureTellsEachReaderTheRowsChangedSinceItsVersionOrToSendItWhole) {
+    using Band = std::optional<Texture::RowBand>;
+    auto rows = [](int first, int end) { return Band(Texture::RowBand{first, end}); };
+    struct Case {
+        const char* name;
+        std::function<void(Texture&)> change;  // after a reader took the texture at `taken`
+        Band expected;
+    };
+    const Case cases[] = {
+        {"set pixels in two rows", [](Texture& t) { t.SetPixel(1, 3, Color::White()); t.SetPixel(5, 7, Color::White()); }, rows(3, 8)},
+        {"rows written in place", [](Texture& t) { t.MarkRowsChanged(10, 4); }, rows(10, 14)},
+        {"a band past the edges", [](Texture& t) { t.MarkRowsChanged(-2, 5); t.MarkRowsChanged(14, 9); }, rows(0, 16)},
+        {"a band wholly outside", [](Texture& t) { t.MarkRowsChanged(16, 2); t.MarkRowsChanged(-5, 5); }, rows(0, 0)},
+        {"nothing", [](Texture&) {}, rows(0, 0)},
+        {"every pixel", [](Texture& t) { t.SetPixel(0, 2, Color::White()); t.Fill(Color::Clear()); }, std::nullopt},
+        {"a new size", [](Texture& t) { t.Reinitialize(8, 8); }, std::nullopt},
+        {"another filter", [](Texture& t) { t.SetFilterMode(FilterMode::Point); }, std::nullopt},
+        {"too many changes ago", [](Texture& t) {
+             for (int y = 0; y < 12; ++y) {
+                 t.SetPixel(0, y, Color::White());
+                 (void)t.ChangedRowsSince(t.version());  // another reader keeps up every time
+             }
+         }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture texture(16, 16, Color::Black());
+        const uint64_t taken = texture.version();
+        c.change(texture);
+        const Band band = texture.ChangedRowsSince(taken);
+        ASSERT_EQ(band.has_value(), c.expected.has_value());
+        if (band) {
+            EXPECT_EQ(band->first < band->end, c.expected->first < c.expected->end);
+            if (c.expected->first < c.expected->end) {
+                EXPECT_EQ(band->first, c.expected->first);
+                EXPECT_EQ(band->end, c.expected->end);
+            }
+        }
+    }
+
+    // Two readers: the one that kept up gets the last change only, the other everything since it looked.
+    Texture texture(16, 16, Color::Black());
+    const uint64_t behind = texture.version();
+    texture.SetPixel(0, 2, Color::White());
+    const uint64_t keptUp = texture.version();
+    ASSERT_TRUE(texture.ChangedRowsSince(behind));
+    texture.SetPixel(0, 9, Color::White());
+    EXPECT_EQ(texture.ChangedRowsSince(keptUp)->first, 9);
+    EXPECT_EQ(texture.ChangedRowsSince(keptUp)->end, 10);
+    EXPECT_EQ(texture.ChangedRowsSince(behind)->first, 2);
+    EXPECT_EQ(texture.ChangedRowsSince(behind)->end, 10);
 }
 
 TEST(SpritePicturesTest, AContentFolderFindsItsBasesPicturesAndKnowsWhichSpritesHaveNone) {

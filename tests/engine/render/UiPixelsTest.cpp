@@ -6,6 +6,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiTestWorld.h"
 
 #include <algorithm>
@@ -93,6 +94,24 @@ TEST_F(UiPixelsTest, GroupAlphaBlendsAndRectMasksClip) {
     EXPECT_TRUE(Near(At(1360 + 80, 540), kNoCamera));  // inside the content, outside its mask
 }
 
+TEST_F(UiPixelsTest, ANestedCanvasThatOverridesSortingDrawsAndTakesHitsInItsOwnOrder) {
+    Canvas* hud = MakeCanvas("Hud", 5);
+    Image* fade = MakeImage("Fade", hud, {0, 0}, {400, 400});
+    fade->SetColor(kRed);
+    auto* nested = fade->gameObject()->AddComponent<Canvas>();
+    Canvas* timer = MakeCanvas("Timer", 10);
+    MakeImage("Bar", timer, {0, 0}, {200, 200})->SetColor(kBlue);
+    EXPECT_TRUE(Near(At(960, 540), kBlue)) << "a nested canvas is part of its parent, under the later canvas";
+    EXPECT_EQ(UiRaycaster::Raycast({960, 540}).gameObject->name(), "Bar");
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(15);
+    EXPECT_TRUE(Near(At(960, 540), kRed));
+    EXPECT_TRUE(Near(At(960 + 150, 540), kRed)) << "drawn once, where its rectangle is";
+    EXPECT_EQ(UiRaycaster::Raycast({960, 540}).gameObject->name(), "Fade");
+    hud->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    EXPECT_TRUE(Near(At(960, 540), kBlue)) << "the groups above it still fade it";
+}
+
 TEST_F(UiPixelsTest, TextsAreSetWhereTheirRectanglesAre) {
     Canvas* canvas = MakeCanvas();
     RectTransform* label = MakeRect("Label", canvas, {0, 0}, {600, 200});
@@ -112,6 +131,33 @@ TEST_F(UiPixelsTest, TextsAreSetWhereTheirRectanglesAre) {
     }
     EXPECT_GT(inked, 500);
     EXPECT_EQ(strays, 0);
+}
+
+TEST_F(UiPixelsTest, ALabelSizedToItsTextHoldsEveryLetterItDraws) {
+    Canvas* canvas = MakeCanvas();
+    // Left-aligned from x 660: the row fits itself to its label, as the HUD's one-line labels do.
+    RectTransform* row = MakeRect("Row", canvas, {0, 0}, {600, 80});
+    row->SetPivot({0.0f, 0.5f});
+    row->SetAnchoredPosition({-300, 0});
+    row->gameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* text = row->gameObject()->AddComponent<Text>();
+    text->SetFontSize(60);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    text->SetText("WIDE Mmm words");
+    Step();
+    const float right = 660.0f + row->rect().width;
+    _renderer->Render();
+    Texture frame;
+    _renderer->ReadFrame(frame);
+    int inkRight = -1;
+    for (int y = 500; y < 580; ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.GetPixel(x, y).r > 0.5f) inkRight = std::max(inkRight, x);
+        }
+    }
+    ASSERT_GT(inkRight, 660) << "the label is drawn";
+    EXPECT_LE(inkRight, static_cast<int>(right) + 3) << "no letter runs past the box the label was given";
+    EXPECT_GT(inkRight, static_cast<int>(right) - 12) << "and the box is no wider than its letters";
 }
 
 TEST_F(UiPixelsTest, APriceLaidOutBesideItsIconInATallButtonStaysOnOneLine) {

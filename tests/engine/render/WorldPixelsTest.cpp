@@ -130,6 +130,49 @@ TEST_F(WorldPixelsTest, ATextureWrittenAtRunTimeShowsAndIsSentAgainOnlyWhenItCha
     EXPECT_EQ(_renderer->textureUploads(), uploads + 1);
 }
 
+TEST_F(WorldPixelsTest, ABandOfChangedRowsIsSentAloneAndShowsAsTheWholeTextureSentAgainWould) {
+    MainCamera();
+    auto* texture = ContentStore::Instance().CreateAsset<Texture>("Mask");
+    texture->Reinitialize(64, 64);
+    texture->SetFilterMode(FilterMode::Point);
+    auto paint = [&](int firstRow, int endRow, int seed) {
+        std::span<uint8_t> bytes = texture->MutablePixels();
+        for (int y = firstRow; y < endRow; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &bytes[static_cast<size_t>(y * 64 + x) * 4];
+                p[0] = static_cast<uint8_t>((x * 4 + seed) & 0xff);
+                p[1] = static_cast<uint8_t>((y * 4 + seed * 3) & 0xff);
+                p[2] = static_cast<uint8_t>(((x ^ y) * 8 + seed) & 0xff);
+                p[3] = 255;
+            }
+        }
+        texture->MarkRowsChanged(firstRow, endRow - firstRow);
+    };
+    paint(0, 64, 0);
+    Material* material = Unlit(Color::White());
+    material->SetMainTexture(texture);
+    Shape(PrimitiveType::Quad, {0, 0, 3}, material, {4, 4, 1});
+    auto frame = [&] {
+        _renderer->Render();
+        Texture shown;
+        _renderer->ReadFrame(shown);
+        return std::vector<uint8_t>(shown.pixels().begin(), shown.pixels().end());
+    };
+    const std::vector<uint8_t> before = frame();
+
+    paint(20, 28, 101);
+    const uint64_t rows = _renderer->textureRowsUploaded();
+    const std::vector<uint8_t> banded = frame();
+    EXPECT_EQ(_renderer->textureRowsUploaded() - rows, 8u) << "only the band is sent";
+    EXPECT_NE(banded, before) << "the band shows";
+
+    const std::vector<uint8_t> all(texture->pixels().begin(), texture->pixels().end());
+    ASSERT_TRUE(texture->SetPixels(all));
+    const std::vector<uint8_t> whole = frame();
+    EXPECT_EQ(_renderer->textureRowsUploaded() - rows, 8u + 64u) << "every pixel replaced: sent whole";
+    EXPECT_TRUE(banded == whole) << "the band landed where the whole texture puts it";
+}
+
 TEST_F(WorldPixelsTest, ASkinnedPartFollowsItsBone) {
     Camera* camera = MainCamera();
     GameObject* rig = GameObject::Create("Rig");

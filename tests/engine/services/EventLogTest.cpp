@@ -1,3 +1,4 @@
+#include "engine/Log.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/LocalEngagementService.h"
@@ -57,6 +58,16 @@ TEST_F(EventLogTest, LocalBackendsWriteOneLinePerCall) {
         head + R"("service":"engagement","call":"logCustomEvent","name":"Minigame Played"})",
     };
     EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(EventLogTest, AnEventTheGameLogsItselfStaysOutOfTheInfoLogAndGoesToTheFile) {
+    LogCapture log;
+    AnalyticsService::Instance().LogEvent("pageview_event", {{"page_name", "travel"}});
+    AnalyticsService::Instance().SetCollectionEnabled(true);
+    EXPECT_FALSE(log.Contains("logEvent", spdlog::level::info));
+    EXPECT_TRUE(log.Contains("Analytics (local): setCollectionEnabled", spdlog::level::info)) << "other calls say what they got";
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_NE(Lines()[0].find(R"("call":"logEvent","name":"pageview_event")"), std::string::npos);
 }
 
 TEST_F(EventLogTest, TheReadinessCheckAnswersFromAWorkerThread) {

@@ -10,11 +10,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/Log.h"
 #include "engine/util/NumberText.h"
+#include "engine/util/Random.h"
 #include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -203,6 +211,181 @@ TEST_F(TweenTest, APathAtASpeedTakesItsTimeFromItsLengthAndNamesEveryPointInTurn
     tween->Play();
     Frame(4);
     EXPECT_EQ(t->position(), glm::vec3(2.5f, 0, 0));
+}
+
+TEST_F(TweenTest, AJumpRisesItsPowerAboveTheLineAtEveryHopsMiddleAndLandsOnTheEnd) {
+    struct Case {
+        const char* name;
+        bool local;
+        float power;
+        int jumps;
+        float duration;
+        float delay;
+    };
+    const Case cases[] = {
+        {"one high hop", false, 2.0f, 1, 1.5f, 0.0f},
+        {"three hops after a delay", false, 1.0f, 3, 1.5f, 0.25f},
+        {"in the parent's space", true, 2.0f, 1, 0.75f, 0.0f},
+        {"no jumps still hops once", false, 0.5f, 0, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* parent = GameObject::Create("Crate")->transform();
+        parent->SetPosition({10, 5, 0});
+        Transform* t = GameObject::Create("Egg")->transform();
+        t->SetParent(parent, false);
+        const glm::vec3 start(0, 0, 0);
+        const glm::vec3 end(4, 2, 0);
+        auto position = [&] { return c.local ? t->localPosition() : t->position(); };
+        if (c.local) {
+            t->SetLocalPosition(start);
+        } else {
+            t->SetPosition(start);
+        }
+        auto jump = (c.local ? Tweening::JumpLocal(t, end, c.power, c.jumps, c.duration)
+                             : Tweening::Jump(t, end, c.power, c.jumps, c.duration))
+                        ->SetEase(Ease::Linear)
+                        ->SetDelay(c.delay);
+        StepSeconds(c.delay, kDt);
+        EXPECT_EQ(position(), start) << "still during the delay";
+
+        const int hops = std::max(1, c.jumps);
+        const float hop = c.duration / static_cast<float>(hops);
+        float elapsed = 0.0f;
+        auto at = [&](float time) {
+            StepSeconds(time - elapsed, kDt);
+            elapsed = time;
+            return position();
+        };
+        for (int h = 0; h < hops; ++h) {
+            const float middle = (static_cast<float>(h) + 0.5f) * hop;
+            const glm::vec3 line = start + (end - start) * (middle / c.duration);
+            testsupport::ExpectNear(at(middle), line + glm::vec3(0, c.power, 0));
+            if (h + 1 < hops) {
+                const float landing = static_cast<float>(h + 1) * hop;
+                testsupport::ExpectNear(at(landing), start + (end - start) * (landing / c.duration));
+            }
+        }
+        EXPECT_FALSE(jump->IsComplete());
+        EXPECT_EQ(at(c.duration), end);
+        EXPECT_TRUE(jump->IsComplete());
+        Object::Destroy(parent->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(TweenTest, ARotationShakeStaysWithinItsStrengthFadesAndEndsWhereItStarted) {
+    struct Case {
+        const char* name;
+        glm::vec3 strength;
+        float duration;
+        int vibrato;
+        float randomness;
+        float limit;  // the largest turn away from the start, in degrees
+    };
+    const Case cases[] = {
+        {"about every axis", glm::vec3(35.0f), 0.25f, 10, 90.0f, 35.0f},
+        {"about the depth axis only", {0.0f, 0.0f, 15.0f}, 3.0f, 15, 20.0f, 15.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random::Seed(42);
+        Transform* t = GameObject::Create("Trash")->transform();
+        const glm::quat start = Transform::FromEuler({0, 30, 0});
+        t->SetLocalRotation(start);
+        auto shake = Tweening::ShakeRotation(t, c.strength, c.duration, c.vibrato, c.randomness);
+        std::vector<float> angles;
+        while (shake->IsActive()) {
+            Step();
+            const glm::quat offset = glm::inverse(start) * t->localRotation();
+            angles.push_back(glm::degrees(glm::angle(offset)));
+            if (c.strength.x == 0.0f) {
+                // Turned about its own depth axis and nothing else.
+                EXPECT_NEAR(offset.x, 0.0f, 1e-6f);
+                EXPECT_NEAR(offset.y, 0.0f, 1e-6f);
+            }
+        }
+        EXPECT_LE(*std::max_element(angles.begin(), angles.end()), c.limit + 1e-3f);
+        EXPECT_GT(*std::max_element(angles.begin(), angles.end()), 0.5f * c.limit) << "it does shake";
+        const size_t fifth = angles.size() / 5;
+        EXPECT_LT(*std::max_element(angles.end() - static_cast<long>(fifth), angles.end()),
+                  *std::max_element(angles.begin(), angles.begin() + static_cast<long>(fifth)))
+            << "the swings fade out";
+        EXPECT_TRUE(shake->IsComplete());
+        EXPECT_EQ(t->localRotation(), start);
+    }
+}
+
+TEST_F(TweenTest, AShakeDrawsItsSwingsFromTheGamesRandomness) {
+    auto rotationAfter = [&](uint64_t seed) {
+        Random::Seed(seed);
+        Transform* t = GameObject::Create("Sink")->transform();
+        Tweening::ShakeRotation(t, 35.0f, 1.0f, 10, 90.0f, false);
+        Frame();
+        return t->localRotation();
+    };
+    EXPECT_EQ(rotationAfter(7), rotationAfter(7));
+    EXPECT_NE(rotationAfter(7), rotationAfter(8));
+}
+
+TEST_F(TweenTest, APathAtASpeedCanFaceAPointAShareOfThePathAhead) {
+    Transform* t = GameObject::Create("Car")->transform();
+    t->SetPosition({0, 0, 0});
+    // 10 units along x, then 10 up a ramp; 4 a second, looking a fifth of the 20 ahead.
+    auto tween = Tweening::PathAtSpeedLookingAhead(t, {{10, 0, 0}, {16, 8, 0}}, 4.0f, 0.2f);
+    auto facing = [&] { return t->forward(); };
+    StepSeconds(0.5, kDt);
+    testsupport::ExpectNear(t->position(), {2, 0, 0});
+    testsupport::ExpectNear(facing(), {1, 0, 0});
+    StepSeconds(1.5, kDt);
+    // At 8 along; 4 ahead is 2 past the corner, up the ramp.
+    testsupport::ExpectNear(t->position(), {8, 0, 0});
+    testsupport::ExpectNear(facing(), glm::normalize(glm::vec3(11.2f, 1.6f, 0) - glm::vec3(8, 0, 0)));
+    StepSeconds(2.5, kDt);
+    // Near the end it faces the last point, full 3D.
+    testsupport::ExpectNear(facing(), glm::normalize(glm::vec3(6, 8, 0)));
+    StepSeconds(1.0, kDt);
+    EXPECT_TRUE(tween->IsComplete());
+    testsupport::ExpectNear(t->position(), {16, 8, 0});
+    testsupport::ExpectNear(facing(), glm::normalize(glm::vec3(6, 8, 0)));
+    EXPECT_FLOAT_EQ(tween->Duration(), 5.0f);
+}
+
+TEST_F(TweenTest, AMoveAtASpeedTakesTheDistanceOverTheSpeedAndPausesAndDiesAsAnyTween) {
+    Transform* t = GameObject::Create("Car")->transform();
+    t->SetPosition({0, 0, 0});
+    int completions = 0;
+    auto drive = Tweening::MoveAtSpeed(t, {0, 0, 6}, 4.0f)->OnComplete([&] { ++completions; });
+    Frame(4);
+    EXPECT_FLOAT_EQ(drive->Duration(), 1.5f);
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 2)) << "linear";
+    drive->Pause();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 2));
+    drive->Play();
+    Frame(4);
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 4));
+    EXPECT_EQ(Tweening::Kill(t), 1);
+    Frame(8);
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 4));
+    EXPECT_EQ(completions, 0);
+
+    // Measured from where it is once its delay is over.
+    auto late = Tweening::MoveAtSpeed(t, {0, 0, 0}, 4.0f)->SetDelay(0.25f);
+    t->SetPosition({0, 0, 2});
+    Frame(2);
+    EXPECT_FLOAT_EQ(late->Duration(), 0.5f);
+    Frame(4);
+    EXPECT_TRUE(late->IsComplete());
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 0));
+
+    LogCapture log;
+    auto stuck = Tweening::MoveAtSpeed(t, {0, 0, 3}, 0.0f)->OnComplete([&] { ++completions; });
+    EXPECT_TRUE(log.Contains("A move at a speed of 0 was asked for", spdlog::level::err));
+    Frame();
+    EXPECT_TRUE(stuck->IsComplete()) << "callers waiting on it go on";
+    EXPECT_EQ(t->position(), glm::vec3(0, 0, 3));
+    EXPECT_EQ(completions, 1);
 }
 
 TEST(EasingTest, EveryEaseRunsFromZeroToOne) {

@@ -126,7 +126,8 @@ TEST_F(LayoutTest, FitterGrowsWithItsContentAtTheNextFrame) {
     text->SetText("12345");
     EXPECT_FLOAT_EQ(label->rect().width, 100);  // not before the layout pass
     Step();
-    EXPECT_FLOAT_EQ(label->rect().width, 50);
+    EXPECT_GT(text->PreferredWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(label->rect().width, text->PreferredWidth());
 
     auto* column = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->SetChildForceExpandHeight(false);
@@ -147,18 +148,20 @@ TEST_F(LayoutTest, FitterGrowsWithItsContentAtTheNextFrame) {
 }
 
 TEST_F(LayoutTest, TextMeasuresHonourSizeMarkup) {
+    // A plain run's width at a size, as the measure gives it.
+    auto plain = [](const char* run, float size) { return RichText::Measure(run, size, false)[0].width; };
     struct Case {
         const char* text;
         const char* stripped;
         float width;
     };
     const Case cases[] = {
-        {"STREAK <size=16>x3</size>", "STREAK x3", 7 * 18 + 2 * 8},
-        {"<size=60>5</size>/10", "5/10", 30 + 3 * 18},
-        {"<b>big</b> <size=50%>half</size>", "big half", 4 * 18 + 4 * 9},
-        {"a<br>wider", "a\nwider", 5 * 18},
-        {"<unknown>", "<unknown>", 9 * 18},
-        {"héllo", "héllo", 5 * 18},
+        {"STREAK <size=16>x3</size>", "STREAK x3", plain("STREAK ", 36) + plain("x3", 16)},
+        {"<size=60>5</size>/10", "5/10", plain("5", 60) + plain("/10", 36)},
+        {"<b>big</b> <size=50%>half</size>", "big half", plain("big ", 36) + plain("half", 18)},
+        {"a<br>wider", "a\nwider", plain("wider", 36)},
+        {"<unknown>", "<unknown>", plain("<unknown>", 36)},
+        {"héllo", "héllo", plain("héllo", 36)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,8 +170,10 @@ TEST_F(LayoutTest, TextMeasuresHonourSizeMarkup) {
         text->SetText(c.text);
         EXPECT_EQ(text->text(), c.text);
         EXPECT_EQ(text->StrippedText(), c.stripped);
-        EXPECT_FLOAT_EQ(text->PreferredWidth(), c.width);
+        EXPECT_GT(c.width, 0.0f);
+        EXPECT_NEAR(text->PreferredWidth(), c.width, 0.01f);
     }
+    EXPECT_GT(plain("WWW", 36), plain("iii", 36)) << "each character advances as far as the font sets it";
     EXPECT_EQ(RichText::Measure("<size=60>5</size>\nx", 36, true).size(), 2u);
     EXPECT_FLOAT_EQ(RichText::Measure("<size=60>5</size>\nx", 36, true)[0].height, 60);
 }
@@ -177,19 +182,20 @@ TEST_F(LayoutTest, OnlyATextWiderThanABoxAFewLinesTallBreaksIntoLines) {
     struct Case {
         const char* name;
         const char* text;
-        glm::vec2 box;
+        float widthOfText;  // the box's width, as a share of the text's own
+        float height;
         bool wraps;
     };
-    // At size 30 a character measures 15 wide.
     const Case cases[] = {
-        {"a price in a row-tall box its own width", "250", {45, 90}, false},
-        {"a caption in a one-line box too narrow for it", "A long caption", {100, 60}, false},
-        {"a sentence in a tall box", "A sentence too long for one line", {300, 200}, true},
-        {"a short line in a tall box", "Short", {300, 200}, false},
+        {"a price in a row-tall box its own width", "250", 1.0f, 90, false},
+        {"a caption in a one-line box too narrow for it", "A long caption", 0.7f, 60, false},
+        {"a sentence in a tall box", "A sentence too long for one line", 0.6f, 200, true},
+        {"a short line in a tall box", "Short", 3.0f, 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* text = MakeRect("T", canvas, {0, 0}, c.box)->gameObject()->AddComponent<Text>();
+        const float width = RichText::Measure(c.text, 30, true)[0].width * c.widthOfText;
+        auto* text = MakeRect("T", canvas, {0, 0}, {width, c.height})->gameObject()->AddComponent<Text>();
         text->SetFontSize(30);
         text->SetText(c.text);
         EXPECT_EQ(text->WrapsInBox(), c.wraps);

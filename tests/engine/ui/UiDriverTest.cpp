@@ -40,6 +40,14 @@ public:
     void OnPointerUp(PointerEventData&) override { upAt = Time::time; }
 };
 
+/// A piece that can be picked up and dropped: remembers where the finger let it go.
+class Draggable : public Component, public IDragHandler, public IEndDragHandler {
+public:
+    glm::vec2 droppedAt{-1.0f};
+    void OnDrag(PointerEventData&) override {}
+    void OnEndDrag(PointerEventData& eventData) override { droppedAt = eventData.position; }
+};
+
 class UiDriverTest : public uitest::UiTest {
 protected:
     UiDriverTest() : UiTest(Engine::Options{testsupport::FixtureContent("ui")}) { g_calls.clear(); }
@@ -145,6 +153,40 @@ TEST_F(UiDriverTest, PressTextTakesTheButtonAFingerCanReach) {
     EXPECT_TRUE(driver.PressText("OK"));
     EXPECT_EQ(pressed, (std::vector<std::string>{"New"}));
     EXPECT_EQ(driver.PressText("Cancel").reason, "no button reads 'Cancel'");
+}
+
+TEST_F(UiDriverTest, PressTextPressesTheButtonItFoundWhereSameNamedButtonsShareAPath) {
+    Canvas* canvas = MakeCanvas();
+    std::vector<std::string> pressed;
+    Button* claimed = MakeButton("Claim", canvas, {-300, 0}, "Claim");
+    claimed->onClick.AddListener([&] { pressed.push_back("first"); });
+    claimed->SetInteractable(false);
+    MakeButton("Claim", canvas, {300, 0}, "Claim")->onClick.AddListener([&] { pressed.push_back("second"); });
+
+    EXPECT_TRUE(driver.PressText("Claim"));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"second"}));
+}
+
+TEST_F(UiDriverTest, DragToPutsTheFingerDownOnOneNodeAndLiftsItOnTheCentreOfAnother) {
+    Canvas* canvas = MakeCanvas();
+    auto* piece = MakeImage("Piece", canvas, {-400, 0})->gameObject()->AddComponent<Draggable>();
+    MakeRect("Bag", canvas, {300, 200});
+    MakeRect("Far", canvas, {3000, 0});
+    MakeRect("Gone", canvas)->gameObject()->SetActive(false);
+    const std::pair<const char*, const char*> refused[] = {
+        {"Canvas/Nowhere", "no object at 'Canvas/Nowhere'"},
+        {"Canvas/Gone", "'Canvas/Gone' is not active"},
+        {"Canvas/Far", "'Canvas/Far' is off screen at (3960, 540)"},
+    };
+    UiDriver::Task task;
+    for (const auto& [target, reason] : refused) EXPECT_EQ(driver.StartDragTo("Canvas/Piece", target, 0.5f, task).reason, reason);
+    EXPECT_EQ(driver.StartDragTo("Canvas/Bag", "Canvas/Piece", 0.5f, task).reason, "nothing at 'Canvas/Bag' catches a press (no raycast target)");
+
+    ASSERT_TRUE(driver.StartDragTo("Canvas/Piece", "Canvas/Bag", 0.5f, task));
+    int frames = 0;
+    for (; frames < 100 && !task(); ++frames) Step(1, 0.125f);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(piece->droppedAt, glm::vec2(960 + 300, 540 + 200));
 }
 
 TEST_F(UiDriverTest, HoldKeepsTheFingerDownForItsGameTime) {

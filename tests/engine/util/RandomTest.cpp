@@ -1,7 +1,10 @@
 #include "engine/util/Random.h"
 
+#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <vector>
@@ -95,6 +98,34 @@ TEST(RandomTest, ValueStaysWithinZeroAndOne) {
     // Spread over the whole interval, not stuck in a corner of it.
     EXPECT_LT(low, 0.01f);
     EXPECT_GT(high, 0.99f);
+}
+
+TEST(RandomTest, PointsInTheUnitDiscFallInsideItAndSpreadEvenlyOverItsArea) {
+    // Ten rings of equal area times eight sectors: 80 cells, each as likely as the next.
+    constexpr int kRings = 10;
+    constexpr int kSectors = 8;
+    constexpr int kPoints = 40000;
+    Random::Seed(2024);
+    std::array<int, kRings * kSectors> cells{};
+    glm::vec2 sum(0.0f);
+    for (int i = 0; i < kPoints; ++i) {
+        const glm::vec2 p = Random::InsideUnitCircle();
+        const float radiusSquared = glm::dot(p, p);
+        ASSERT_LE(radiusSquared, 1.0f + 1e-6f) << p.x << ", " << p.y;
+        sum += p;
+        const int ring = std::min(kRings - 1, static_cast<int>(radiusSquared * kRings));
+        const float angle = std::atan2(p.y, p.x) + glm::pi<float>();
+        const int sector = std::min(kSectors - 1, static_cast<int>(angle / glm::two_pi<float>() * kSectors));
+        ++cells[static_cast<size_t>(ring * kSectors + sector)];
+    }
+    const double expected = static_cast<double>(kPoints) / cells.size();
+    double chiSquare = 0.0;
+    for (int count : cells) chiSquare += (count - expected) * (count - expected) / expected;
+    // 79 degrees of freedom: a fair spread lies under 120 all but once in a thousand seeds;
+    // points bunched at the centre (an even radius, say) score in the thousands.
+    EXPECT_LT(chiSquare, 120.0);
+    EXPECT_NEAR(sum.x / kPoints, 0.0f, 0.01f);
+    EXPECT_NEAR(sum.y / kPoints, 0.0f, 0.01f);
 }
 
 }  // namespace
