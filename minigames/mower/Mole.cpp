@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
+#include "engine/tween/Tweening.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/MinigameManager.h"
 #include "minigames/mower/MoleStates.h"
@@ -41,6 +42,7 @@ void Mole::SetTarget(Paintable* paintable) {
 void Mole::Init(engine::Transform* target, const std::vector<engine::Ref<engine::Transform>>& spawns,
                 engine::Transform* playerTransform) {
     (void)target;  // it only reserved the spawn in the manager
+    KillJump();  // the last life's states are about to go
     gameObject()->SetActive(true);
     if (game::BaseMovement* mover = _baseMovement.Get()) {
         mover->BindConfig();
@@ -61,7 +63,7 @@ void Mole::Init(engine::Transform* target, const std::vector<engine::Ref<engine:
 glm::vec3 Mole::DrawTargetNearPlayer() const {
     const engine::Transform* player = _player.Get();
     const glm::vec3 centre = player ? player->position() : glm::vec3(0.0f);
-    const glm::vec2 offset = DiscPoint() * kTargetSpread;
+    const glm::vec2 offset = engine::Random::InsideUnitCircle() * kTargetSpread;
     return OnMesh({centre.x + offset.x, centre.y, centre.z + offset.y});
 }
 
@@ -92,6 +94,7 @@ void Mole::Tick() {
 void Mole::Reset() {
     if (_resetting) return;
     _resetting = true;
+    KillJump();
     if (game::BaseMovement* mover = _baseMovement.Get()) mover->Reset();
     _initialized = false;
     // A life cut short leaves no marker or alarm standing in the lawn.
@@ -180,23 +183,20 @@ void Mole::OnExited() {
 
 // --- helpers ---
 
-// FOUNDATION-PENDING: the three below move onto the shared tween, disc draw and mesh query.
 glm::vec3 Mole::OnMesh(const glm::vec3& point) {
     engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition(point, hit, 1000.0f, engine::NavMesh::kAllAreas)) return hit.position;
+    if (engine::NavMesh::SamplePosition(point, hit, engine::NavMesh::kNoDistanceLimit, engine::NavMesh::kAllAreas)) return hit.position;
     return point;
 }
 
-glm::vec2 Mole::DiscPoint() {
-    for (;;) {
-        const glm::vec2 p(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
-    }
+void Mole::Jump(const glm::vec3& landing, float height, float seconds, std::function<void()> done) {
+    KillJump();
+    _jump = engine::Tweening::Jump(transform(), landing, height, 1, seconds)->OnComplete(std::move(done));
 }
 
-void Mole::Jump(const glm::vec3& landing, float, float, std::function<void()> done) {
-    transform()->SetPosition(landing);
-    done();
+void Mole::KillJump() {
+    if (_jump) _jump->Kill();
+    _jump.reset();
 }
 
 void Mole::Play(const engine::AssetRef<SFXDefinition>& sound) {

@@ -10,6 +10,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/Subscription.h"
 #include "engine/routines/Routine.h"
+#include "engine/tween/Tween.h"
 #include "minigames/mower/MoleObstacle.h"
 #include "minigames/paint_mask/RaycastPainter.h"
 #include "world/character/BaseMovement.h"
@@ -86,8 +87,6 @@ public:
 
     /// The nearest point of the nav-mesh, or the point itself where there is none.
     static glm::vec3 OnMesh(const glm::vec3& point);
-    /// A point drawn evenly in the unit disc.
-    static glm::vec2 DiscPoint();
 
     Mole();
     ~Mole() override;
@@ -130,6 +129,8 @@ private:
     void StowEffect(engine::GameObject* effect);
     /// Jumps the mole up to the landing point, then calls done.
     void Jump(const glm::vec3& landing, float height, float seconds, std::function<void()> done);
+    /// Stops a jump under way without its ending: its state is going.
+    void KillJump();
     static void Play(const engine::AssetRef<SFXDefinition>& sound);
 
     engine::Ref<MoleObstacle> _trap;
@@ -150,6 +151,7 @@ private:
     bool _resetting = false;
     std::unique_ptr<qvtools::statemachine::StateMachine> _stateMachine;
     engine::Routine _actionRoutine;
+    engine::TweenPtr _jump;
 
     std::unique_ptr<SpawnState> _spawnState;
     std::unique_ptr<MoveState> _moveState;

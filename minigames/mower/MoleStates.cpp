@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/util/Random.h"
 #include "world/character/BaseMovement.h"
 
 #include <glm/geometric.hpp>
@@ -67,7 +68,7 @@ void Mole::MoveState::Tick() {
 
 void Mole::MoveState::DrawOffset(const glm::vec3& position) {
     _targetSet = true;
-    const glm::vec2 u = Mole::DiscPoint();
+    const glm::vec2 u = engine::Random::InsideUnitCircle();
     const float sx = _playerPosition.x > position.x ? 1.0f : -1.0f;
     const float sz = _playerPosition.z > position.z ? 1.0f : -1.0f;
     _target = {kSpotSpread * u.x * sx, 0.0f, kSpotSpread * u.y * sz};

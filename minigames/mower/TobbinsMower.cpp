@@ -9,6 +9,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "flow/scenes/SceneTransitionManager.h"
 #include "flow/scenes/SceneTransitionTrigger.h"
 #include "minigames/paint_mask/PaintManager.h"
@@ -26,11 +27,6 @@ float TobbinsMower::Now() { return static_cast<float>(engine::Time::time); }
 
 namespace {
 
-template <class T>
-bool HasNullEntry(const std::vector<engine::Ref<T>>& list) {
-    return std::any_of(list.begin(), list.end(), [](const engine::Ref<T>& ref) { return !ref; });
-}
-
 bool HasTextureCoordinates(const Paintable& lawn) {
     const engine::MeshFilter* filter = lawn.gameObject()->GetComponent<engine::MeshFilter>();
     const engine::Mesh* mesh = filter ? filter->mesh() : nullptr;
@@ -40,8 +36,8 @@ bool HasTextureCoordinates(const Paintable& lawn) {
 }  // namespace
 
 std::vector<std::string> TobbinsMower::ContentProblems(const SceneInfo* scene) const {
-    std::vector<std::string> problems;
-    const std::string where = "Mower run '" + gameObject()->Path() + "'";
+    std::vector<std::string> problems = CommonContentProblems(scene, kManagerName);
+    const std::string where = std::string(kManagerName) + " '" + gameObject()->Path() + "'";
     auto report = [&](const std::string& what) { problems.push_back(where + ": " + what); };
     if (!IntroTimeline()) report("no intro timeline");
     if (!gameObject()->GetComponent<SceneTransitionTrigger>()) report("no exit door on its own object");
@@ -74,16 +70,16 @@ std::vector<std::string> TobbinsMower::ContentProblems(const SceneInfo* scene) c
         if (!mower->Painter()) report(name + " has no painter");
         if (!mower->Mover() || !mower->baseMovement()) report(name + " has no mover");
         if (mower->GrassTrimmingEffects().empty()) report(name + " has no grass trimming effects");
-        if (HasNullEntry(mower->GrassTrimmingEffects())) report(name + " has an empty grass trimming effect entry");
+        if (MinigameContentCheck::HasEmptyEntry(mower->GrassTrimmingEffects())) report(name + " has an empty grass trimming effect entry");
         if (!mower->MowerTransform()) report(name + " has no grass test point (_mowerTransform)");
     }
 
     if (_moles.empty()) report("no moles");
     if (_moleSpawns.empty()) report("no mole holes (_moleSpawns)");
     if (_moleTargets.empty()) report("no mole targets");
-    if (HasNullEntry(_moles)) report("a mole entry is empty");
-    if (HasNullEntry(_moleSpawns)) report("a mole hole entry is empty");
-    if (HasNullEntry(_moleTargets)) report("a mole target entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_moles)) report("a mole entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_moleSpawns)) report("a mole hole entry is empty");
+    if (MinigameContentCheck::HasEmptyEntry(_moleTargets)) report("a mole target entry is empty");
     for (const auto& ref : _moles) {
         const Mole* mole = ref.Get();
         if (!mole) continue;
@@ -103,10 +99,6 @@ std::vector<std::string> TobbinsMower::ContentProblems(const SceneInfo* scene) c
     if (!_molesScaredFlag) report("the moles-scared flag is not set");
     if (!_bringTheRainFlag) report("the bring-the-rain flag is not set");
     if (!_proFlag) report("the pro flag is not set");
-
-    const RewardTargets* targets = scene ? scene->RewardTargets() : nullptr;
-    if (scene && (!targets || targets->Targets().size() < 3))
-        report("the scene '" + scene->name() + "' has fewer than three reward targets");
     return problems;
 }
 

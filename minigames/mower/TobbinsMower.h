@@ -31,6 +31,7 @@ public:
     static constexpr int kBringTheRainScore = 1500;
     static constexpr int kBringTheRainHits = 5;
     static constexpr const char* kCheckMethod = "CheckPercentCovered";
+    static constexpr const char* kManagerName = "Mower run";
 
     engine::AuthoredEvent<> GameStart;
     engine::AuthoredEvent<> GameExit;
@@ -49,9 +50,8 @@ public:
     bool UsedPowerUp() const { return _usedPowerUp; }
     float NextSpawnTime() const { return _timer; }
 
-    /// What the scene lacks for a run, one text each naming the object (the scene's reward
-    /// tiers too, when its description is given); empty when it is complete.
-    std::vector<std::string> ContentProblems(const SceneInfo* scene) const;
+    /// The run framework's lines, then what the lawn, the mower, the moles and the flags lack.
+    std::vector<std::string> ContentProblems(const SceneInfo* scene) const override;
 
     void SpawnMole();
     /// Measures the lawn and scores a new high of the mowed share.

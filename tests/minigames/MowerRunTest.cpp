@@ -149,6 +149,24 @@ TEST_F(MoleTest, AMoleScaredInItsJumpScoresExtendsTheStreakAndCountsOnce) {
     EXPECT_EQ(scared, 1) << "a mole is scared once a life";
 }
 
+TEST_F(MoleTest, AMoleJumpsOutOfTheGroundTwoUnitsAboveItsWayInASecondAndAHalf) {
+    OpenAndPlay();
+    PlaceMower({8.0f, 0.0f, -8.0f});
+    SpawnFirst();
+    const glm::vec3 landing = Where(*mole) + glm::vec3(0.0f, 1.0f, 0.0f);
+    float highest = -1.0f;
+    for (double t = 0; t < 1.4; t += kFrame) {
+        Step();
+        highest = std::max(highest, Where(*mole).y - landing.y);
+        ASSERT_EQ(mole->StateMachine()->CurrentState(), mole->Spawning()) << t;
+    }
+    // The way up runs from one below the hole; the hop is 2 above that line at its middle.
+    EXPECT_NEAR(highest, 1.5f, 0.1f);
+    StepSeconds(0.15);
+    EXPECT_EQ(mole->StateMachine()->CurrentState(), mole->Moving());
+    EXPECT_LT(glm::distance(Where(*mole), landing), 0.2f);
+}
+
 TEST_F(MoleTest, AMoleScaredWhilePeeingCostsPointsAndLeavesItsPuddleAsItWas) {
     OpenAndPlay();
     SpawnAndRun();
@@ -192,7 +210,10 @@ TEST_F(MoleTest, EveryPuddleShowsUnderItsMoleAndGrowsToItsRadiusInASecond) {
     mole = &MoleAt(0);
     for (int puddle = 1; puddle <= 2; ++puddle) {
         SCOPED_TRACE(puddle);
-        if (puddle == 1) mole->Init(nullptr, Manager().MoleSpawns(), TheMower().transform());
+        if (puddle == 1) {
+            mole->Init(nullptr, Manager().MoleSpawns(), TheMower().transform());
+            StepSeconds(1.6);  // out of the ground
+        }
         mole->Action();  // not in play, so nothing but the puddle moves
         game::MoleObstacle* trap = mole->Trap();
         StepSeconds(0.5);
@@ -443,9 +464,9 @@ TEST_F(MowerTest, ALawnWithoutTextureCoordinatesOrADescriptionWithoutThreeTiersI
     Engine().scenes().MoveGameObjectToScene(painter, Engine().scenes().CreateScene("Aside"));
     std::vector<std::string> problems = Manager().ContentProblems(scene);
     ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("the scene has no PaintManager"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("no mesh with texture coordinates"), std::string::npos) << problems[1];
-    EXPECT_NE(problems[2].find("fewer than three reward targets"), std::string::npos) << problems[2];
+    EXPECT_NE(problems[0].find("fewer than three reward targets"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("the scene has no PaintManager"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("no mesh with texture coordinates"), std::string::npos) << problems[2];
     Lawn().gameObject()->GetComponent<engine::MeshFilter>()->SetMesh(nullptr);
 }
 
