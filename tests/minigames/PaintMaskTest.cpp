@@ -2,10 +2,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "minigames/paint_mask/CollisionPainter.h"
 #include "minigames/paint_mask/PaintManager.h"
 #include "minigames/paint_mask/Paintable.h"
 #include "minigames/paint_mask/RaycastPainter.h"
@@ -138,9 +141,11 @@ TEST_F(PaintMaskTest, AStrokeChangesExactlyTheTexelsWithinItsRadiusAndTheCopiesF
     const float radius = 0.45f, hardness = 0.5f, strength = 0.8f;
     const Color colour{0.2f, 0.6f, 1.0f, 1.0f};
     const auto full = engine::Texture::Encode(colour);
+    const uint64_t maskVersion = Mask().version(), widenedVersion = lawn->getExtend()->version();
     manager->paint(*lawn, centre, radius, hardness, strength, colour);
 
     int changed = 0;
+    int firstRow = kSize, lastRow = -1;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const std::array<uint8_t, 4> texel = TexelOf(Mask(), x, y);
@@ -154,6 +159,7 @@ TEST_F(PaintMaskTest, AStrokeChangesExactlyTheTexelsWithinItsRadiusAndTheCopiesF
             const float distance = glm::length(island->PointOf(x, y) - centre);
             if (std::abs(distance - radius) < 1e-3f) continue;  // on the rim either way is fine
             ASSERT_EQ(painted, distance < radius) << x << "," << y;
+            if (painted) firstRow = std::min(firstRow, y), lastRow = std::max(lastRow, y);
             if (distance <= hardness * radius - 1e-3f) {
                 for (int c = 0; c < 4; ++c) ASSERT_NEAR(texel[c], full[c] * strength, 1.0) << x << "," << y;
             }
@@ -162,6 +168,17 @@ TEST_F(PaintMaskTest, AStrokeChangesExactlyTheTexelsWithinItsRadiusAndTheCopiesF
         }
     }
     EXPECT_GT(changed, 1000);
+
+    // Only a band around the stroke's rows goes to the GPU, the widened copy's a texel wider.
+    const auto band = Mask().ChangedRowsSince(maskVersion);
+    ASSERT_TRUE(band.has_value());
+    EXPECT_LE(band->first, firstRow);
+    EXPECT_GT(band->end, lastRow);
+    EXPECT_LT(band->end - band->first, kSize / 8);
+    const auto widenedBand = lawn->getExtend()->ChangedRowsSince(widenedVersion);
+    ASSERT_TRUE(widenedBand.has_value());
+    EXPECT_EQ(widenedBand->first, band->first - 1);
+    EXPECT_EQ(widenedBand->end, band->end + 1);
 }
 
 TEST_F(PaintMaskTest, TheWidenedCopyCrossesAnIslandsBorderWhileTheMaskAndTheCountStayOnIt) {
@@ -221,6 +238,31 @@ TEST_F(PaintMaskTest, ARaycastPainterPaintsItsTargetWhereItsRayLandsAndNothingWh
     // 0.4 up, so the brush reaches about 0.3 across the ground.
     EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.25f), TexelY(kLeft, 1.0f))[1], 255);
     EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.35f), TexelY(kLeft, 1.0f))[1], 0);
+}
+
+TEST_F(PaintMaskTest, ACollisionPainterPaintsWhereItRestsOnAPaintableAndNothingElse) {
+    // A ball dropped onto the left island, and one onto a crate beside the lawn.
+    engine::GameObject* crate = engine::GameObject::Create("Crate");
+    crate->transform()->SetPosition({1.0f, -0.5f, 4.0f});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+    auto drop = [](const char* name, const glm::vec3& at) {
+        auto* ball = testsupport::BuildWith<game::CollisionPainter>(name, {{"paintColor", {0, 1, 0, 1}}, {"radius", 0.3f}});
+        ball->transform()->SetPosition(at);
+        ball->gameObject()->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+        ball->gameObject()->AddComponent<engine::Rigidbody>();
+    };
+    drop("Ball", {1.0f, 0.5f, 1.0f});
+    drop("Other Ball", {1.0f, 0.5f, 4.0f});
+    Step();
+    EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.0f), TexelY(kLeft, 1.0f))[1], 0) << "still falling";
+    StepSeconds(1.0);
+    EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.0f), TexelY(kLeft, 1.0f)), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.25f), TexelY(kLeft, 1.0f))[1], 255);
+    EXPECT_EQ(TexelOf(Mask(), TexelX(kLeft, 1.35f), TexelY(kLeft, 1.0f))[1], 0) << "within its radius of the contact";
+    int painted = 0;
+    for (size_t at = 1; at < Mask().pixels().size(); at += 4) painted += Mask().pixels()[at] == 255;
+    const float across = 0.3f * kSize * kLeft.uvSide / kLeft.side;
+    EXPECT_NEAR(painted, 3.14159f * across * across, 0.1f * painted) << "one disc: the crate took no paint";
 }
 
 TEST_F(PaintMaskTest, ASwitchedOffSurfaceKeepsItsPaintAndTakesStrokesAgainWhenBack) {
