@@ -8,6 +8,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpModule.h"
@@ -102,6 +103,8 @@ int GameApp::Run() {
     options.runBootHooks = true;
     if (!_commandLine.contentRoot.empty()) options.contentRoot = _commandLine.contentRoot;
     _engine = std::make_unique<engine::Engine>(options);
+    // Read before the first frame: the store holds the whole save, which may run to megabytes.
+    engine::Preferences::Load();
     if (!Start()) return 2;
     bool windowed = !_commandLine.headless && HasDisplay() && !_script;
     if (!windowed && !_script) SayHowToPlayHeadless();

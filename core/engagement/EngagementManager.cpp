@@ -6,6 +6,7 @@
 #include "engine/serialization/Register.h"
 #include "engine/services/EngagementService.h"
 #include "engine/util/Guid.h"
+#include "engine/util/LogExcerpt.h"
 #include "engine/util/Md5.h"
 
 namespace game {
@@ -55,17 +56,17 @@ void EngagementManager::SubscribeToEmailList(const std::string& email) {
 }
 
 void EngagementManager::PushNotificationReceivedCallback(const std::string& message) {
-    Log::Info("PushNotificationReceivedCallback message: " + message);
-    Log::Info("Push Notification received: " + EngagementService::PushRecordText(message));
+    Log::Info("PushNotificationReceivedCallback message: " + engine::LogExcerpt(message));
+    Log::Info("Push Notification received: " + engine::LogExcerpt(EngagementService::PushRecordText(message)));
 }
 
 void EngagementManager::PushNotificationOpenedCallback(const std::string& message) {
-    Log::Info("PushNotificationOpenedCallback message: " + message);
-    Log::Info("Push Notification opened: " + EngagementService::PushRecordText(message));
+    Log::Info("PushNotificationOpenedCallback message: " + engine::LogExcerpt(message));
+    Log::Info("Push Notification opened: " + engine::LogExcerpt(EngagementService::PushRecordText(message)));
 }
 
 void EngagementManager::SDKAuthenticationFailureCallback(const std::string& message) {
-    Log::Info("Engagement service authentication failed: " + message);
+    Log::Info("Engagement service authentication failed: " + engine::LogExcerpt(message));
 }
 
 void EngagementManager::ClearNotifications() { EngagementService::Instance().ClearNotifications(); }

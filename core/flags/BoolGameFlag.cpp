@@ -4,16 +4,25 @@
 #include "engine/util/Invariant.h"
 #include "engine/serialization/Register.h"
 
+#include <optional>
+
 namespace game {
 
 ENGINE_ASSET(BoolGameFlag);
 
-void BoolGameFlag::SetFromData(const std::string& text) {
+namespace {
+
+std::optional<bool> ReadBool(const std::string& text) {
     const std::string word = FlagText::Lower(engine::Invariant::TrimBlanks(text));
-    bool value = Value();
-    if (word == "true") value = true;
-    if (word == "false") value = false;
-    Set(value);
+    if (word == "true") return true;
+    if (word == "false") return false;
+    return std::nullopt;
 }
+
+}  // namespace
+
+void BoolGameFlag::SetFromData(const std::string& text) { Set(ReadBool(text).value_or(Value())); }
+
+bool BoolGameFlag::ReadsAsValue(const std::string& text) const { return text.empty() || ReadBool(text).has_value(); }
 
 }  // namespace game

@@ -18,6 +18,7 @@ public:
 
 protected:
     std::string SerializeValue() const override { return Value() ? "True" : "False"; }
+    bool ReadsAsValue(const std::string& text) const override;
 };
 
 }  // namespace game

@@ -10,4 +10,8 @@ void DecimalGameFlag::SetFromData(const std::string& text) {
     Set(engine::Decimal::Parse(text).value_or(Value()));
 }
 
+bool DecimalGameFlag::ReadsAsValue(const std::string& text) const {
+    return text.empty() || engine::Decimal::Parse(text).has_value();
+}
+
 }  // namespace game

@@ -15,6 +15,7 @@ public:
 
 protected:
     std::string SerializeValue() const override { return Value().ToString(); }
+    bool ReadsAsValue(const std::string& text) const override;
 };
 
 }  // namespace game

@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
+#include "engine/util/LogExcerpt.h"
+
+#include <map>
 
 namespace game {
 
@@ -48,7 +51,7 @@ GameFlag* FlagManager::FindExact(std::string_view name) const {
 
 GameFlag* FlagManager::Get(std::string_view name) const {
     if (GameFlag* flag = FindExact(FlagText::RemoveBlanks(name))) return flag;
-    engine::Log::Error("Flag not found " + std::string(name));
+    engine::Log::Error("Flag not found " + engine::LogExcerpt(name));
     return nullptr;
 }
 
@@ -57,7 +60,7 @@ void FlagManager::Set(std::string_view name, const std::string& text) const {
         flag->SetFromData(text);
         return;
     }
-    engine::Log::Error("Flag not found " + std::string(name));
+    engine::Log::Error("Flag not found " + engine::LogExcerpt(name));
 }
 
 void FlagManager::Modify(std::string_view name, int32_t amount) const {
@@ -75,24 +78,50 @@ engine::Routine FlagManager::BindRoutine(engine::SharedList<GameFlagData> record
 }
 
 void FlagManager::BindAll(engine::SharedList<GameFlagData>& records) {
-    // The first record of each name; later ones with the same name stay untouched.
-    std::unordered_map<std::string_view, std::shared_ptr<GameFlagData>> firstByName;
+    const std::vector<GameFlag*> flags = AllFlags();
+    // Each flag's first record, found in one pass over the list: a save may hold hundreds of
+    // thousands of records of flags the game does not know, which stay as they are, as do
+    // later records of a name.
+    std::unordered_map<std::string_view, std::shared_ptr<GameFlagData>> firstOfFlag;
+    for (GameFlag* flag : flags) firstOfFlag.emplace(flag->name(), nullptr);
+    std::map<std::string_view, size_t> repeated;
+    size_t nameless = 0;
     for (const auto& record : records) {
-        if (record) firstByName.emplace(record->name, record);
+        if (!record) continue;
+        if (record->name.empty()) {
+            ++nameless;
+            continue;
+        }
+        auto it = firstOfFlag.find(record->name);
+        if (it == firstOfFlag.end()) continue;
+        if (it->second) {
+            ++repeated[it->first];
+        } else {
+            it->second = record;
+        }
     }
-    for (GameFlag* flag : AllFlags()) {
-        std::shared_ptr<GameFlagData> record;
-        if (auto it = firstByName.find(flag->name()); it != firstByName.end()) record = it->second;
+    ReportOddRecords(repeated, nameless);
+    for (GameFlag* flag : flags) {
+        std::shared_ptr<GameFlagData>& record = firstOfFlag[flag->name()];
         if (!record) {
             record = std::make_shared<GameFlagData>();
             record->name = flag->name();
             // A write made before the bind has no stored text to lose to, so it is kept.
             record->value = flag->UnboundText().value_or(std::string());
             records.Add(record);
-            firstByName.emplace(record->name, record);
         }
         NewFlagAdded.Raise(record);
         flag->Bind(record);
+    }
+}
+
+void FlagManager::ReportOddRecords(const std::map<std::string_view, size_t>& repeated, size_t nameless) {
+    for (const auto& [name, more] : repeated) {
+        engine::Log::Error("The save holds {} records of the flag '{}'; the first is bound, the others are kept as they are",
+                           more + 1, engine::LogExcerpt(name));
+    }
+    if (nameless > 0) {
+        engine::Log::Error("The save holds {} flag record(s) without a name; they are kept as they are", nameless);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/events/Event.h"
 #include "engine/routines/Routine.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ public:
 private:
     engine::Routine BindRoutine(engine::SharedList<GameFlagData> records);
     void BindAll(engine::SharedList<GameFlagData>& records);
+    /// Logs, once a bind, the records that bind to nothing and are kept as they are: later
+    /// records of a name and records without one.
+    static void ReportOddRecords(const std::map<std::string_view, size_t>& repeated, size_t nameless);
     void LoadFlags();
     GameFlag* FindExact(std::string_view name) const;
     void SetFromAuthoredCall(std::string name, std::string text) { Set(name, text); }

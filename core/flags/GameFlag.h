@@ -15,6 +15,11 @@ namespace game {
 /// to one stored record. Every write rewrites the record's text and raises the change events.
 class GameFlag : public engine::Asset {
 public:
+    /// Where a saved text that does not read as the flag's kind is kept, under this prefix and
+    /// the flag's name (".1", ".2", ... for later ones): the bind rewrites the record in normal
+    /// form, and the original must not be lost. Never inside the save itself.
+    static constexpr const char* kUnreadablePrefix = "GameFlagDatas.unreadable.";
+
     /// Raised after every write, also when the value did not change.
     engine::Event<> Changed;
     engine::Event<GameFlag*> FlagChanged;
@@ -37,6 +42,9 @@ public:
     const std::optional<std::string>& UnboundText() const { return _unboundText; }
 
 protected:
+    /// Whether a stored text reads as a value of this kind (an empty text is no value at all,
+    /// and reads); kinds whose SetFromData keeps the value for other texts say which.
+    virtual bool ReadsAsValue(const std::string&) const { return true; }
     /// Stores the text in the bound record, or keeps it aside (and says so) when unbound.
     void StoreText(std::string text);
     void ForgetUnboundText() { _unboundText.reset(); }
@@ -44,6 +52,8 @@ protected:
 private:
     std::shared_ptr<game::GameFlagData> _gameFlagData;
     std::optional<std::string> _unboundText;
+
+    void KeepUnreadable(const std::string& text) const;
 };
 
 }  // namespace game

@@ -13,6 +13,10 @@ void IntGameFlag::SetFromData(const std::string& text) {
     Set(engine::Invariant::ParseInt32(text).value_or(Value()));
 }
 
+bool IntGameFlag::ReadsAsValue(const std::string& text) const {
+    return text.empty() || engine::Invariant::ParseInt32(text).has_value();
+}
+
 std::string IntGameFlag::SerializeValue() const { return engine::Invariant::FormatInt(Value()); }
 
 void IntGameFlag::Modify(int32_t amount) {

@@ -28,6 +28,7 @@ public:
 
 protected:
     std::string SerializeValue() const override;
+    bool ReadsAsValue(const std::string& text) const override;
 
 private:
     void FeedAnalyticsCounters(int32_t amount) const;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routines/Wait.h"
+#include "engine/routines/WorkerTask.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "engine/util/LogExcerpt.h"
@@ -21,7 +22,9 @@
 #include "world/pickups/CollectionManager.h"
 
 #include <functional>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace game {
 
@@ -33,19 +36,38 @@ namespace {
 
 bool ReadBool(const std::string& text) { return FlagText::Lower(engine::Invariant::TrimBlanks(text)) == "true"; }
 
-// The local records the server list lacks by name, so that records the server never receives
-// keep their values when the server's list wins.
-void AppendMissing(engine::SharedList<GameFlagData>& serverFlags, const engine::SharedList<GameFlagData>& localFlags) {
-    std::unordered_set<std::string> known;
-    for (const auto& record : serverFlags) {
-        if (record) known.insert(record->name);
-    }
+/// Saves up to this size are read inside the load; larger ones (a save that mirrors an account
+/// of hundreds of thousands of flags) are read and merged by a worker while the frames go on.
+constexpr size_t kReadAtOnceBytes = 1 << 20;
+
+// The first local record of each name the server list lacks, in local order, so that records
+// the server never receives keep their values when the server's list wins. Reads the records'
+// names only.
+std::vector<std::shared_ptr<GameFlagData>> MissingFrom(const std::vector<std::shared_ptr<GameFlagData>>& serverFlags,
+                                                       const std::vector<std::shared_ptr<GameFlagData>>& localFlags) {
+    std::unordered_set<std::string_view> unmatched;
     for (const auto& record : localFlags) {
-        if (record && known.insert(record->name).second) serverFlags.Add(record);
+        if (record) unmatched.insert(record->name);
     }
+    for (const auto& record : serverFlags) {
+        if (record) unmatched.erase(record->name);
+    }
+    std::vector<std::shared_ptr<GameFlagData>> missing;
+    for (const auto& record : localFlags) {
+        if (record && unmatched.erase(record->name) > 0) missing.push_back(record);
+    }
+    return missing;
 }
 
 }  // namespace
+
+/// A save read from its text, and what of it the server's copy lacks.
+struct GamePersistence::ReadOutcome {
+    std::shared_ptr<game::GameData> data;
+    /// Why the text is kept aside, or empty.
+    std::string problem;
+    std::vector<std::shared_ptr<GameFlagData>> missingFromServer;
+};
 
 void GamePersistence::OnEnable() {
     _playerBound = GameServerDataController::PlayerBound.Subscribe(this, [this] { LoadGame(); });
@@ -81,40 +103,77 @@ void GamePersistence::OnApplicationQuit() {
 
 void GamePersistence::LoadGame() {
     if (_bound || _binding) return;
-    _gameData = ReadSave();
+    _binding = true;
+    std::string text = Preferences::GetString(kGameDataKey);
+    // A save may run to megabytes; the log gets its start and its length.
+    engine::Log::Info("PLAYER PREFS FILE: " + engine::LogExcerpt(text));
+    GameServerDataController* server = GameServerDataController::Instance.Get();
+    std::vector<std::shared_ptr<GameFlagData>> serverFlags;
+    if (server) serverFlags = server->PlayerData().gameFlags.Items();
+    const bool serverWins = server && !server->PlayerData().playerId.empty() && !serverFlags.empty() &&
+                            ReadBool(Preferences::GetString(kLastConnectedKey));
+    if (text.size() <= kReadAtOnceBytes) {
+        FinishLoad(ReadSave(text, serverFlags, serverWins));
+        return;
+    }
+    StartRoutine(ReadLargeSave(std::move(text), std::move(serverFlags), serverWins));
+}
+
+engine::Routine GamePersistence::ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags,
+                                               bool serverWins) {
+    auto outcome = std::make_shared<ReadOutcome>();
+    // The worker owns the text and the list it reads; the records' names are not changed by
+    // anyone until the bind, which waits for it.
+    auto reading = engine::WorkerTask::Start([outcome, text = std::move(text), serverFlags = std::move(serverFlags), serverWins] {
+        *outcome = ReadSave(text, serverFlags, serverWins);
+    });
+    co_await reading;
+    FinishLoad(std::move(*outcome));
+}
+
+GamePersistence::ReadOutcome GamePersistence::ReadSave(const std::string& text,
+                                                       const std::vector<std::shared_ptr<GameFlagData>>& serverFlags,
+                                                       bool serverWins) {
+    ReadOutcome outcome;
+    if (!text.empty()) {
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_object()) {
+            outcome.data = std::make_shared<game::GameData>();
+            engine::ReadContext ctx;
+            ctx.file = kGameDataKey;
+            engine::ReadValue(json, *outcome.data, ctx, "");
+            if (ctx.errors > 0) outcome.problem = "parts of it could not be read and were left at their defaults";
+            auto& local = outcome.data->GameFlagDatas;
+            if (!serverFlags.empty() && !local.empty()) outcome.missingFromServer = MissingFrom(serverFlags, local.Items());
+            // The server's list replaces the local one: only what it lacks is kept, and the rest
+            // is let go here (for a large save, on the worker) rather than in the frame.
+            if (serverWins) local = engine::SharedList<GameFlagData>();
+            return outcome;
+        }
+        outcome.problem = json.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+    }
+    return outcome;
+}
+
+void GamePersistence::FinishLoad(ReadOutcome outcome) {
+    if (!outcome.problem.empty()) KeepUnreadable(Preferences::GetString(kGameDataKey), outcome.problem);
+    if (!outcome.data) {
+        engine::Log::Info("=========== RESETING DATA =============");
+        outcome.data = std::make_shared<game::GameData>(_dataVersion);
+    }
+    _gameData = std::move(outcome.data);
     if (!_gameData->PlayerCustomizationData) _gameData->PlayerCustomizationData = std::make_shared<CharacterDefinitionData>();
     game::PlayerData noAccount;
     GameServerDataController* server = GameServerDataController::Instance.Get();
     game::PlayerData& serverCopy = server ? server->PlayerData() : noAccount;
     _serverHoldsNewest = ReadBool(Preferences::GetString(kLastConnectedKey));  // before the merge rewrites it
-    MergeFlags(serverCopy);
+    MergeFlags(serverCopy, outcome.missingFromServer);
     MergeLook(serverCopy);
     if (_gameData->QuestDatas.empty()) {
         engine::Log::Info(">> NEW GAME <<");
         QuestManager::isNewGame = true;
     }
-    _binding = true;
     StartRoutine(BindRoutine());
-}
-
-std::shared_ptr<game::GameData> GamePersistence::ReadSave() const {
-    const std::string text = Preferences::GetString(kGameDataKey);
-    // A save may run to megabytes; the log gets its start and its length.
-    engine::Log::Info("PLAYER PREFS FILE: " + engine::LogExcerpt(text));
-    if (!text.empty()) {
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_object()) {
-            auto data = std::make_shared<game::GameData>();
-            engine::ReadContext ctx;
-            ctx.file = kGameDataKey;
-            engine::ReadValue(json, *data, ctx, "");
-            if (ctx.errors > 0) KeepUnreadable(text, "parts of it could not be read and were left at their defaults");
-            return data;
-        }
-        KeepUnreadable(text, json.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
-    }
-    engine::Log::Info("=========== RESETING DATA =============");
-    return std::make_shared<game::GameData>(_dataVersion);
 }
 
 void GamePersistence::KeepUnreadable(const std::string& text, const std::string& problem) {
@@ -125,13 +184,13 @@ void GamePersistence::KeepUnreadable(const std::string& text, const std::string&
                        problem, key);
 }
 
-void GamePersistence::MergeFlags(game::PlayerData& server) {
+void GamePersistence::MergeFlags(game::PlayerData& server, const std::vector<std::shared_ptr<GameFlagData>>& missing) {
     const bool lastConnected = ReadBool(Preferences::GetString(kLastConnectedKey));
     engine::SharedList<GameFlagData>& local = _gameData->GameFlagDatas;
     if (!server.playerId.empty() && !server.gameFlags.empty()) {
         // Unless the server holds the stored save, the device's flags are newer and win.
         if (lastConnected || local.empty()) {
-            AppendMissing(server.gameFlags, local);
+            for (const auto& record : missing) server.gameFlags.Add(record);
             _gameData->GameFlagDatas = server.gameFlags;
             Preferences::SetString(kLastConnectedKey, "true");
         } else {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -92,10 +93,19 @@ private:
     /// loss, pause, quit, the data reset: a phone may be killed right after pausing).
     enum class Durability { Background, OnDisk };
 
+    struct ReadOutcome;
+
     void Save(Durability durability);
     engine::Routine BindRoutine();
-    std::shared_ptr<game::GameData> ReadSave() const;
-    void MergeFlags(PlayerData& server);
+    /// Reads the save text and finds the local flag records the server's list lacks; touches
+    /// nothing but its arguments, so a worker may run it.
+    /// serverWins: the server's flag list is to replace the local one.
+    static ReadOutcome ReadSave(const std::string& text, const std::vector<std::shared_ptr<GameFlagData>>& serverFlags,
+                                bool serverWins);
+    engine::Routine ReadLargeSave(std::string text, std::vector<std::shared_ptr<GameFlagData>> serverFlags, bool serverWins);
+    /// Keeps an unreadable text aside, merges with the server's copy and starts the bind.
+    void FinishLoad(ReadOutcome outcome);
+    void MergeFlags(PlayerData& server, const std::vector<std::shared_ptr<GameFlagData>>& missing);
     void MergeLook(const PlayerData& server);
     static void KeepUnreadable(const std::string& text, const std::string& problem);
     /// Counts the save when its text differs from the last one's; true when it does.

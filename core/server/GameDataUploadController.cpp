@@ -10,6 +10,7 @@
 #include "engine/net/Http.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
+#include "engine/util/LogExcerpt.h"
 #include "progression/customization/CustomizationItem.h"
 #include "progression/customization/CustomizationOption.h"
 
@@ -126,7 +127,7 @@ engine::Routine GameDataUploadController::UploadRoutine() {
                 *stored, {{environment == Env::PRODUCTION ? "ProdID" : "DevID", reply._id}});
         }
     } else {
-        Log::Info("ERROR: " + problem);
+        Log::Info("ERROR: " + engine::LogExcerpt(problem));
     }
     co_await engine::Wait::Frame();
 }

@@ -27,6 +27,8 @@
 #include "progression/quests/QuestManager.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace game {
 
@@ -39,6 +41,11 @@ using engine::Preferences;
 namespace Wait = engine::Wait;
 
 namespace {
+
+/// Enough of an unexpected reply to tell what answered.
+constexpr size_t kReplyExcerptBytes = 200;
+/// Accounts of up to this many records are gone through in the frame that asks.
+constexpr size_t kScanAtOnceRecords = 10'000;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -185,7 +192,7 @@ engine::Routine GameServerDataController::FetchRoutine() {
     auto connection = Startup::IsInternetAvailable();
     co_await connection;
     if (!connection->Succeeded()) PlayerBound.Raise();
-    Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
+    Log::Error("GAME SERVER - Account Fetch ERROR: " + engine::LogExcerpt(result.error));
     if (result.statusCode == 404) {
         CreateAccount();
         co_return;
@@ -208,7 +215,7 @@ engine::Routine GameServerDataController::CreateRoutine() {
         Log::Info("GAME SERVER - CREATE ACCOUNT SUCCESS");
         co_await TakeAccount(request);
     } else {
-        Log::Error("GAME SERVER - Account Fetch ERROR: " + result.error);
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + engine::LogExcerpt(result.error));
     }
     PlayerBound.Raise();
 }
@@ -216,11 +223,11 @@ engine::Routine GameServerDataController::CreateRoutine() {
 engine::Routine GameServerDataController::TakeAccount(std::shared_ptr<const engine::HttpOperation> reply) {
     auto reading = ServerReply::ReadLater<game::PlayerData>(std::move(reply), false);
     co_await reading->task;
-    if (!reading->ok) {
-        Log::Error("GAME SERVER - Account Fetch ERROR: " + reading->problem);
+    if (!reading->outcome->ok) {
+        Log::Error("GAME SERVER - Account Fetch ERROR: " + engine::LogExcerpt(reading->outcome->problem));
         co_return;
     }
-    _playerData = std::move(reading->value);
+    _playerData = std::move(reading->outcome->value);
     // A record without a player is no account: neither post runs, and a save upload over it
     // would wipe the server's flags and currency.
     _accountReceived = !_playerData.playerId.empty();
@@ -340,11 +347,19 @@ engine::Routine GameServerDataController::PostToAccount() {
     }
     auto& queue = Post::Queue(*this);
     auto& account = Post::Account(*this);
-    auto named = [](const std::string& name) { return [&name](const auto& r) { return r && r->name == name; }; };
+    // The bind that started this took its own pass over a large account; this one waits a frame.
+    if (account.size() > kScanAtOnceRecords) co_await Wait::Frame();
+    // The account's first record of each queued name, found in one pass: the account may mirror
+    // a save of hundreds of thousands of records.
+    std::unordered_map<std::string_view, const typename Post::Stored*> known;
+    for (const auto& record : queue) known.emplace(Post::Name(*record), nullptr);
+    for (const auto& stored : account) {
+        if (!stored) continue;
+        if (auto it = known.find(stored->name); it != known.end() && !it->second) it->second = stored.get();
+    }
     std::vector<typename Post::Upload> uploads;
     for (const auto& record : queue) {
-        auto known = account.Find(named(Post::Name(*record)));
-        if (Post::NeedsPost(*record, known.get())) uploads.emplace_back(*record);
+        if (Post::NeedsPost(*record, known[Post::Name(*record)])) uploads.emplace_back(*record);
     }
     if (uploads.empty()) {
         Log::Info(Post::kNothingToPost);
@@ -355,13 +370,24 @@ engine::Routine GameServerDataController::PostToAccount() {
     co_await request;
     auto reading = ServerReply::ReadLater<std::vector<std::shared_ptr<typename Post::Stored>>>(request, true);
     co_await reading->task;
-    if (!reading->ok) {
-        Log::Error(std::string(Post::kErrorPrefix) + reading->problem);
+    if (!reading->outcome->ok) {
+        Log::Error(std::string(Post::kErrorPrefix) + engine::LogExcerpt(reading->outcome->problem));
         co_return;
     }
-    for (const auto& returned : reading->value) {
+    std::unordered_map<std::string, bool> inAccount;
+    for (const auto& returned : reading->outcome->value) {
+        if (returned) inAccount.emplace(returned->name, false);
+    }
+    for (const auto& stored : account) {
+        if (!stored) continue;
+        if (auto it = inAccount.find(stored->name); it != inAccount.end()) it->second = true;
+    }
+    for (const auto& returned : reading->outcome->value) {
         if (!returned) continue;
-        if (!account.Find(named(returned->name))) account.Add(returned);
+        if (bool& present = inAccount[returned->name]; !present) {
+            account.Add(returned);
+            present = true;
+        }
         auto queued = std::find_if(queue.begin(), queue.end(),
                                    [&](const auto& q) { return q && Post::Name(*q) == returned->name; });
         if (queued != queue.end()) Post::TakeId(**queued, returned->_id);
@@ -430,13 +456,25 @@ void GameServerDataController::UploadSave(GameData& save, std::shared_ptr<const 
             const engine::HttpResult& result = operation.Result();
             // Only the newest save's upload speaks for what is stored: an older one finishing
             // late must not report a newer save as held by the server.
-            if (*saves == thisSave) RecordUpload(playerId, result.success);
-            if (result.success) {
-                Log::Info("GAME SERVER - Player Data Saved " + engine::LogExcerpt(result.body));
-            } else {
-                Log::Error("GAME SERVER - ERROR: " + result.error);
-            }
+            const bool stored = UploadStored(result);
+            if (*saves == thisSave) RecordUpload(playerId, stored);
+            if (stored) Log::Info("GAME SERVER - Player Data Saved " + engine::LogExcerpt(result.body));
         });
+}
+
+bool GameServerDataController::UploadStored(const engine::HttpResult& result) {
+    if (!result.success) {
+        Log::Error("GAME SERVER - ERROR: " + engine::LogExcerpt(result.error));
+        return false;
+    }
+    const size_t first = result.body.find_first_not_of(" \t\r\n");
+    const bool empty = first == std::string::npos;
+    // Validated without building the record: the reply may mirror a large account.
+    const bool object = !empty && result.body[first] == '{' && nlohmann::json::accept(result.body);
+    if (result.statusCode >= 200 && result.statusCode < 300 && (empty || object)) return true;
+    Log::Error("GAME SERVER - ERROR: the save upload was answered {} with {} that is not the server's reply: {}",
+               result.statusCode, empty ? "an empty body" : "a body", engine::LogExcerpt(result.body, kReplyExcerptBytes));
+    return false;
 }
 
 }  // namespace game

@@ -117,6 +117,10 @@ private:
     void UploadSave(GameData& save, std::shared_ptr<const uint64_t> saves);
     /// Stores the outcome of the newest save's upload under "LastConnectedToServer".
     static void RecordUpload(const std::string& playerId, bool succeeded);
+    /// Whether an upload's reply says the server stored the save: a 2xx status with an empty
+    /// body or a JSON object, as the server answers. Anything else (a proxy's page, a 3xx
+    /// that was not followed) is logged with the status and the body's first bytes.
+    static bool UploadStored(const engine::HttpResult& result);
     /// Reads a reply as the account record (a large one off the main thread); logs and leaves
     /// the record as it was when it is not one.
     engine::Routine TakeAccount(std::shared_ptr<const engine::HttpOperation> reply);

@@ -12,13 +12,20 @@
 
 namespace game {
 
-/// A reply being read into a record. Await task, then look at ok, value and problem.
+/// What a reply read into a record: the record, whether it was taken, and what was wrong.
 template <class T>
-struct ServerReplyReading {
+struct ServerReplyOutcome {
     T value{};
     bool ok = false;
     std::string problem;
-    /// Last, so it goes first: the work writes into the members above until it is joined.
+};
+
+/// A reply being read into a record. Await task, then look at the outcome.
+template <class T>
+struct ServerReplyReading {
+    /// Shared with the work: a routine stopped while a worker reads (the game quitting) frees
+    /// its reading, but never what the worker still writes into.
+    std::shared_ptr<ServerReplyOutcome<T>> outcome = std::make_shared<ServerReplyOutcome<T>>();
     std::shared_ptr<engine::WorkerTask> task;
 };
 
@@ -60,12 +67,12 @@ struct ServerReply {
                                                             bool asList) {
         auto reading = std::make_shared<ServerReplyReading<T>>();
         if (!reply->Result().success) {
-            reading->problem = reply->Result().error;
+            reading->outcome->problem = reply->Result().error;
             reading->task = engine::WorkerTask::RunNow({});
             return reading;
         }
         const bool large = reply->Result().body.size() > kReadAtOnceBytes;
-        auto work = [into = reading.get(), reply = std::move(reply), asList] {
+        auto work = [into = reading->outcome, reply = std::move(reply), asList] {
             into->ok = Read(reply->Result().body, into->value, asList, into->problem);
         };
         reading->task = large ? engine::WorkerTask::Start(std::move(work)) : engine::WorkerTask::RunNow(std::move(work));

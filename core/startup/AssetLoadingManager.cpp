@@ -6,6 +6,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/routines/Wait.h"
 #include "engine/serialization/Register.h"
+#include "engine/util/LogExcerpt.h"
 
 namespace game {
 
@@ -53,8 +54,9 @@ engine::Routine AssetLoadingManager::CheckRoutine() {
         _checkedForUpdates = true;
         co_return;
     }
-    if (!size->Error().empty()) Log::Error("The download size of '{}' is unknown: {}", _downloadLabel, size->Error());
-    if (!catalogs->Error().empty()) Log::Error("The catalogue update check failed: {}", catalogs->Error());
+    _serverAnswered = size->Error().empty() && catalogs->Error().empty();
+    if (!size->Error().empty()) Log::Error("The download size of '{}' is unknown: {}", _downloadLabel, engine::LogExcerpt(size->Error()));
+    if (!catalogs->Error().empty()) Log::Error("The catalogue update check failed: {}", engine::LogExcerpt(catalogs->Error()));
 
     _catalogsToUpdate = catalogs->Result();
     for (const std::string& name : _catalogsToUpdate) Log::Info(name);
@@ -94,6 +96,13 @@ engine::Routine AssetLoadingManager::DownloadRoutine() {
     engine::ContentStore& content = engine::ContentStore::Instance();
     auto initialize = content.InitializeAsync();
     co_await initialize;
+    if (!_serverAnswered && !content.ContentServerUrl().empty() && content.HasLabelOnDevice(_downloadLabel)) {
+        // Offline, or a content server that refused or never answered: what the device holds
+        // is what the game has, and waiting on the server would only keep Play away.
+        Log::Info("The content server was not reached; '{}' loads from the device", _downloadLabel);
+        co_await FinishLoading();
+        co_return;
+    }
     // Each of the download's requests has its own time-out, so the download always ends.
     auto download = content.DownloadDependenciesAsync(_downloadLabel);
     while (!download->IsDone()) {
@@ -102,11 +111,16 @@ engine::Routine AssetLoadingManager::DownloadRoutine() {
         co_await Wait::Frame();
     }
     if (!download->Succeeded()) {
-        Log::Error("The content download of '{}' failed: {}", _downloadLabel, download->Error());
+        Log::Error("The content download of '{}' failed: {}", _downloadLabel, engine::LogExcerpt(download->Error()));
         if (AssetLoadingUI* ui = _loadingUI.Get()) ui->OnRequestErrored();
         _downloading = false;
         co_return;
     }
+    co_await FinishLoading();
+}
+
+engine::Routine AssetLoadingManager::FinishLoading() {
+    engine::ContentStore& content = engine::ContentStore::Instance();
     for (const std::string& key : _assetsToPreload) {
         auto load = content.LoadAssetAsync(key);
         co_await load;

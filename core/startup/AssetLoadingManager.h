@@ -61,6 +61,8 @@ public:
 private:
     engine::Routine CheckRoutine();
     engine::Routine DownloadRoutine();
+    /// Preloads, shows the completed message and raises onLoadingComplete.
+    engine::Routine FinishLoading();
     void ReportProgress(int64_t downloadedBytes, int64_t totalBytes) const;
 
     std::string _downloadLabel;
@@ -74,6 +76,9 @@ private:
     bool _checkedForUpdates = false;
     bool _hasUpdates = false;
     bool _downloading = false;
+    /// The update check heard from the content server in this run; without that, content on
+    /// the device loads without asking it again.
+    bool _serverAnswered = false;
     std::vector<std::string> _catalogsToUpdate;
     int64_t _downloadSize = 0;
 };

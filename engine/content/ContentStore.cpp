@@ -11,9 +11,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/json/JsonDocument.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/serialization/FieldCodec.h"
 #include "engine/serialization/internal/TypeRegistry.h"
+#include "engine/util/LogExcerpt.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,12 +33,23 @@ std::optional<nlohmann::json> ReadDocument(const std::filesystem::path& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}: not valid JSON: {}", file.string(), e.what());
-        return std::nullopt;
+    std::string error;
+    auto document = JsonDocument::Parse(text.str(), error);
+    if (!document) Log::Error("{}: not valid JSON {}", file.string(), LogExcerpt(error));
+    return document;
+}
+
+// The text under key, left as it is when the key is missing; false (logged) when the key
+// holds something else.
+bool ReadEntryText(const nlohmann::json& document, const char* key, std::string& text, const std::filesystem::path& file) {
+    auto it = document.find(key);
+    if (it == document.end()) return true;
+    if (it->is_string()) {
+        text = it->get<std::string>();
+        return true;
     }
+    Log::Error("{}: {}: expected a text, found {}; the asset is left out", file.string(), key, detail::JsonTypeName(*it));
+    return false;
 }
 
 std::string KeyOf(const std::filesystem::path& relative) {
@@ -179,9 +192,12 @@ void ContentStore::IndexAssetFolder(const std::filesystem::path& dir, bool under
         }
         AssetEntry entry;
         entry.file = file;
-        entry.key = document->value("key", KeyOf(std::filesystem::relative(file, dir)));
-        entry.name = document->value("name", file.stem().string());
-        entry.type = document->value("type", std::string());
+        entry.key = KeyOf(std::filesystem::relative(file, dir));
+        entry.name = file.stem().string();
+        if (!ReadEntryText(*document, "key", entry.key, file) || !ReadEntryText(*document, "name", entry.name, file) ||
+            !ReadEntryText(*document, "type", entry.type, file)) {
+            continue;
+        }
         if (auto labels = document->find("labels"); labels != document->end() && labels->is_array()) {
             for (const auto& l : *labels) {
                 if (l.is_string()) entry.labels.push_back(l.get<std::string>());
@@ -614,6 +630,8 @@ std::shared_ptr<CatalogUpdateOperation> ContentStore::CheckForCatalogUpdates() {
 std::shared_ptr<DownloadOperation> ContentStore::DownloadDependenciesAsync(std::string_view label) {
     return _remote->DownloadDependencies(std::string(label));
 }
+
+bool ContentStore::HasLabelOnDevice(std::string_view label) const { return _remote->HasLabelOnDevice(std::string(label)); }
 
 void ContentStore::Pump() {
     std::vector<std::function<void()>> work;

@@ -179,6 +179,11 @@ public:
     /// catalogue's size and SHA-256; a failed one keeps nothing and fails the download.
     /// Offline, it succeeds when the cache already holds everything of the label.
     std::shared_ptr<DownloadOperation> DownloadDependenciesAsync(std::string_view label);
+    /// True when the device lacks nothing of the label that it knows of: every bundle of the
+    /// label in the last catalogue a download completed with is cached. Before any catalogue
+    /// was received the label's content is what shipped, so nothing is missing; nor is it
+    /// without a content server. Asks no server.
+    bool HasLabelOnDevice(std::string_view label) const;
 
     /// The parsed document of a prefab, or null when there is none (or it is not valid JSON).
     const nlohmann::json* PrefabDocument(std::string_view key, std::filesystem::path* file = nullptr) const;

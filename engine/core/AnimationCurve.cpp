@@ -1,6 +1,7 @@
 #include "engine/core/AnimationCurve.h"
 
 #include "engine/json/JsonWriter.h"
+#include "engine/serialization/FieldCodec.h"
 
 #include <algorithm>
 
@@ -44,8 +45,12 @@ void ReadField(const nlohmann::json& j, AnimationCurve& curve, ReadContext& ctx,
         if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number()) {
             keys.push_back({k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f});
         } else if (k.is_object()) {
-            keys.push_back({k.value("time", 0.0f), k.value("value", 0.0f), k.value("inTangent", 0.0f),
-                            k.value("outTangent", 0.0f)});
+            auto number = [&](const char* name) {
+                float value = 0.0f;
+                if (auto it = k.find(name); it != k.end()) ReadValue(*it, value, ctx, std::string(field) + "." + name);
+                return value;
+            };
+            keys.push_back({number("time"), number("value"), number("inTangent"), number("outTangent")});
         } else {
             ctx.Error(field, "a curve key is [time, value] or {\"time\", \"value\", ...}");
             return;

@@ -1,6 +1,7 @@
 #include "engine/core/Color.h"
 
 #include "engine/json/JsonWriter.h"
+#include "engine/serialization/FieldCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,7 +42,12 @@ void ReadField(const nlohmann::json& j, Color& color, ReadContext& ctx, std::str
         return;
     }
     if (j.is_object()) {
-        color = {j.value("r", 1.0f), j.value("g", 1.0f), j.value("b", 1.0f), j.value("a", 1.0f)};
+        auto channel = [&](const char* name) {
+            float value = 1.0f;
+            if (auto it = j.find(name); it != j.end()) ReadValue(*it, value, ctx, std::string(field) + "." + name);
+            return value;
+        };
+        color = {channel("r"), channel("g"), channel("b"), channel("a")};
         return;
     }
     ctx.Error(field, "expected a colour");

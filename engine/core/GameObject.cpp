@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/serialization/internal/TypeRegistry.h"
 
+#include <vector>
+
 namespace engine {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
@@ -67,8 +69,19 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t 
 void GameObject::OnDestroyRequested() { Engine::Current().lifecycle().RequestDestroy(this); }
 
 std::string GameObject::Path() const {
-    std::string path = name();
-    for (Transform* t = _transform->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    // Gathered first and joined once: prepending each ancestor would copy the path once per level.
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (const Transform* t = _transform; t; t = t->parent()) {
+        names.push_back(&t->gameObject()->name());
+        length += names.back()->size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '/';
+        path += **it;
+    }
     return path;
 }
 

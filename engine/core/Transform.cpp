@@ -171,16 +171,19 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
-    for (Transform* p = parent; p; p = p->_parent) {
-        if (p == this) {
-            Log::Error("Cannot parent '{}' under its own descendant '{}'", gameObject()->name(),
-                       parent->gameObject()->name());
-            return;
-        }
+    // Only a transform with children can have the new parent below it; a new object placed
+    // under the end of a long chain must not walk the chain.
+    if (parent == this || (!_children.empty() && parent && parent->IsChildOf(this))) {
+        Log::Error("Cannot parent '{}' under its own descendant '{}'", gameObject()->name(), parent->gameObject()->name());
+        return;
     }
-    glm::vec3 worldPos = position();
-    glm::quat worldRot = rotation();
-    glm::vec3 worldScale = lossyScale();
+    glm::vec3 worldPos{}, worldScale{};
+    glm::quat worldRot{};
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     GameObject* go = gameObject();
     if (_parent) {

@@ -46,21 +46,28 @@ void ReadAuthoredCalls(const nlohmann::json& j, std::vector<AuthoredCall>& calls
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& entry = j[i];
         std::string where = std::string(field) + "[" + std::to_string(i) + "]";
-        std::string methodName = entry.is_object() ? entry.value("method", std::string()) : std::string();
+        // Each part is read as a field, so one of the wrong kind is reported rather than thrown.
+        auto read = [&](const char* key, auto& value) {
+            if (auto it = entry.find(key); it != entry.end()) ReadValue(*it, value, ctx, where + "." + key);
+        };
+        std::string methodName;
+        if (entry.is_object()) read("method", methodName);
         if (methodName.empty()) {
             ctx.Error(where, "a call needs a \"method\"");
             continue;
         }
         AuthoredCall& call = calls[i];
-        call.dynamic = entry.value("dynamic", false);
-        nlohmann::json args = entry.value("args", nlohmann::json::array());
+        read("dynamic", call.dynamic);
+        nlohmann::json args = entry.contains("args") ? entry["args"] : nlohmann::json::array();
         if (entry.contains("asset")) {
-            std::string key = entry.value("asset", std::string());
+            std::string key;
+            read("asset", key);
             call.description = key + "." + methodName;
             Bind(call, LoadAssetForField(key, ctx, where), methodName, args, ctx, where, parameters);
             continue;
         }
-        std::string target = entry.value("target", std::string());
+        std::string target;
+        read("target", target);
         call.description = target + "." + methodName;
         if (!ctx.links) {
             ctx.Error(where, "calls on scene objects cannot be read here");

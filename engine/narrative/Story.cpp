@@ -12,11 +12,15 @@ namespace engine::narrative {
 
 namespace {
 
-using detail::Expr;
 using detail::Instruction;
+using Op = detail::Operation::Op;
 
 /// More steps than this without reaching a line, a choice or the end is a loop.
 constexpr int kMaxSteps = 100000;
+
+/// How long a text may grow: a text that doubles itself a few dozen times would take all the
+/// memory there is.
+constexpr size_t kMaxTextBytes = 1 << 20;
 
 /// A fault found while evaluating; the story ends with it.
 struct Fault {
@@ -35,17 +39,24 @@ Value CheckedFloat(float value) {
     return Value(value);
 }
 
-Value Arithmetic(Expr::Op op, const Value& a, const Value& b) {
+Value Joined(const Value& a, const Value& b) {
+    if (a.AsString().size() + b.AsString().size() > kMaxTextBytes) {
+        throw Fault{"a text grew past " + std::to_string(kMaxTextBytes) + " bytes"};
+    }
+    return Value(a.AsString() + b.AsString());
+}
+
+Value Arithmetic(Op op, const Value& a, const Value& b) {
     if (a.Kind() == ValueKind::Int && b.Kind() == ValueKind::Int) {
         const int64_t x = a.AsInt(), y = b.AsInt();
         switch (op) {
-            case Expr::Op::Add: return CheckedInt(x + y);
-            case Expr::Op::Subtract: return CheckedInt(x - y);
-            case Expr::Op::Multiply: return CheckedInt(x * y);
-            case Expr::Op::Divide:
+            case Op::Add: return CheckedInt(x + y);
+            case Op::Subtract: return CheckedInt(x - y);
+            case Op::Multiply: return CheckedInt(x * y);
+            case Op::Divide:
                 if (y == 0) throw Fault{"division by zero"};
                 return CheckedInt(x / y);
-            case Expr::Op::Modulo:
+            case Op::Modulo:
                 if (y == 0) throw Fault{"remainder of a division by zero"};
                 return CheckedInt(x % y);
             default: break;
@@ -53,10 +64,10 @@ Value Arithmetic(Expr::Op op, const Value& a, const Value& b) {
     }
     const float x = a.AsFloat(), y = b.AsFloat();
     switch (op) {
-        case Expr::Op::Add: return CheckedFloat(x + y);
-        case Expr::Op::Subtract: return CheckedFloat(x - y);
-        case Expr::Op::Multiply: return CheckedFloat(x * y);
-        case Expr::Op::Divide:
+        case Op::Add: return CheckedFloat(x + y);
+        case Op::Subtract: return CheckedFloat(x - y);
+        case Op::Multiply: return CheckedFloat(x * y);
+        case Op::Divide:
             if (y == 0.0f) throw Fault{"division by zero"};
             return CheckedFloat(x / y);
         default: break;
@@ -72,46 +83,65 @@ bool Equal(const Value& a, const Value& b) {
     return a == b;
 }
 
-bool Compare(Expr::Op op, const Value& a, const Value& b) {
+bool Compare(Op op, const Value& a, const Value& b) {
     const bool whole = a.Kind() == ValueKind::Int && b.Kind() == ValueKind::Int;
     const double x = whole ? a.AsInt() : a.AsFloat();
     const double y = whole ? b.AsInt() : b.AsFloat();
     switch (op) {
-        case Expr::Op::Less: return x < y;
-        case Expr::Op::LessOrEqual: return x <= y;
-        case Expr::Op::Greater: return x > y;
+        case Op::Less: return x < y;
+        case Op::LessOrEqual: return x <= y;
+        case Op::Greater: return x > y;
         default: return x >= y;
     }
 }
 
-Value Evaluate(const Expr& expr, const std::vector<Value>& globals) {
-    switch (expr.op) {
-        case Expr::Op::Literal: return expr.literal;
-        case Expr::Op::Global: return globals[static_cast<size_t>(expr.global)];
-        case Expr::Op::Negate: {
-            Value operand = Evaluate(*expr.left, globals);
-            if (operand.Kind() == ValueKind::Int) return CheckedInt(-static_cast<int64_t>(operand.AsInt()));
-            return CheckedFloat(-operand.AsFloat());
+Value Negated(const Value& operand) {
+    if (operand.Kind() == ValueKind::Int) return CheckedInt(-static_cast<int64_t>(operand.AsInt()));
+    return CheckedFloat(-operand.AsFloat());
+}
+
+Value Combined(Op op, const Value& a, const Value& b) {
+    switch (op) {
+        case Op::Add:
+            if (a.Kind() == ValueKind::String) return Joined(a, b);
+            return Arithmetic(op, a, b);
+        case Op::Equal: return Value(Equal(a, b));
+        case Op::NotEqual: return Value(!Equal(a, b));
+        case Op::Less:
+        case Op::LessOrEqual:
+        case Op::Greater:
+        case Op::GreaterOrEqual: return Value(Compare(op, a, b));
+        default: return Arithmetic(op, a, b);
+    }
+}
+
+Value Evaluate(const detail::Expression& expression, const std::vector<Value>& globals) {
+    const std::vector<detail::Operation>& code = expression.code;
+    std::vector<Value> stack;
+    for (size_t step = 0; step < code.size(); ++step) {
+        const detail::Operation& operation = code[step];
+        switch (operation.op) {
+            case Op::Push: stack.push_back(operation.literal); break;
+            case Op::Global: stack.push_back(globals[static_cast<size_t>(operation.index)]); break;
+            case Op::Negate: stack.back() = Negated(stack.back()); break;
+            case Op::Not: stack.back() = Value(!stack.back().AsBool()); break;
+            case Op::AndThen:
+            case Op::OrElse:
+                if (stack.back().AsBool() == (operation.op == Op::OrElse)) {
+                    step = static_cast<size_t>(operation.index) - 1;
+                } else {
+                    stack.pop_back();
+                }
+                break;
+            default: {
+                Value right = std::move(stack.back());
+                stack.pop_back();
+                stack.back() = Combined(operation.op, stack.back(), right);
+                break;
+            }
         }
-        case Expr::Op::Not: return Value(!Evaluate(*expr.left, globals).AsBool());
-        case Expr::Op::And: return Value(Evaluate(*expr.left, globals).AsBool() && Evaluate(*expr.right, globals).AsBool());
-        case Expr::Op::Or: return Value(Evaluate(*expr.left, globals).AsBool() || Evaluate(*expr.right, globals).AsBool());
-        default: break;
     }
-    Value a = Evaluate(*expr.left, globals);
-    Value b = Evaluate(*expr.right, globals);
-    switch (expr.op) {
-        case Expr::Op::Add:
-            if (a.Kind() == ValueKind::String) return Value(a.AsString() + b.AsString());
-            return Arithmetic(expr.op, a, b);
-        case Expr::Op::Equal: return Value(Equal(a, b));
-        case Expr::Op::NotEqual: return Value(!Equal(a, b));
-        case Expr::Op::Less:
-        case Expr::Op::LessOrEqual:
-        case Expr::Op::Greater:
-        case Expr::Op::GreaterOrEqual: return Value(Compare(expr.op, a, b));
-        default: return Arithmetic(expr.op, a, b);
-    }
+    return std::move(stack.back());
 }
 
 /// A value of another kind as the global's own kind, or none when it does not fit.

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/serialization/Register.h"
+#include "engine/util/LogExcerpt.h"
 
 namespace engine::narrative {
 
@@ -10,7 +11,7 @@ ENGINE_ASSET(StoryAsset);
 void StoryAsset::OnLoad() {
     _errors.clear();
     _script = StoryScript::Compile(_source, _sourceFile.empty() ? Key() : _sourceFile, _errors);
-    for (const std::string& error : _errors) Log::Error("{}", error);
+    for (const std::string& error : _errors) Log::Error("{}", LogExcerpt(error));
 }
 
 }  // namespace engine::narrative

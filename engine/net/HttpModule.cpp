@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/net/internal/CurlTransfer.h"
+#include "engine/util/LogExcerpt.h"
 
 #include <fmt/format.h>
 
@@ -36,9 +37,9 @@ namespace {
 
 void LogCompletion(const CurlTransfer& transfer, const HttpResult& result) {
     if (result.success || result.statusCode >= 400) {
-        Log::Info("HTTP {}: {}", transfer.Description(), result.success ? std::to_string(result.statusCode) : result.error);
+        Log::Info("HTTP {}: {}", transfer.Description(), result.success ? std::to_string(result.statusCode) : LogExcerpt(result.error));
     } else {
-        Log::Warn("HTTP {} failed: {}", transfer.Description(), result.error);
+        Log::Warn("HTTP {} failed: {}", transfer.Description(), LogExcerpt(result.error));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/internal/PreferencesWriter.h"
+#include "engine/util/LogExcerpt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,12 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -40,7 +45,7 @@ std::optional<std::string> Problem(const nlohmann::ordered_json& json) {
     if (json.is_discarded()) return "it is not valid JSON";
     if (!json.is_object()) return "it is not a JSON object";
     for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return "the value of '" + key + "' is not a string";
+        if (!value.is_string()) return "the value of '" + LogExcerpt(key) + "' is not a string";
     }
     return std::nullopt;
 }
@@ -52,7 +57,7 @@ nlohmann::ordered_json TextValues(const nlohmann::ordered_json& json, std::strin
         if (value.is_string()) {
             kept[key] = value;
         } else {
-            dropped += (dropped.empty() ? "'" : ", '") + key + "' (" + value.type_name() + ")";
+            dropped += (dropped.empty() ? "'" : ", '") + LogExcerpt(key) + "' (" + value.type_name() + ")";
         }
     }
     return kept;
@@ -112,6 +117,64 @@ nlohmann::ordered_json KeepTextValues(const std::filesystem::path& file, const n
     return kept;
 }
 
+using ParseEvent = nlohmann::ordered_json::parse_event_t;
+
+// Parses the store's text, naming the keys its object gives more than once (the last of them
+// is the one parsed).
+nlohmann::ordered_json ParseStore(const std::string& text, std::set<std::string>& repeated) {
+    std::unordered_set<std::string> seen;
+    auto count = [&](int depth, ParseEvent event, nlohmann::ordered_json& parsed) {
+        if (depth == 1 && event == ParseEvent::key && !seen.insert(parsed.get<std::string>()).second) {
+            repeated.insert(parsed.get<std::string>());
+        }
+        return true;
+    };
+    return nlohmann::ordered_json::parse(text, count, false);
+}
+
+// Every value the text gives the repeated keys, in the file's order.
+std::vector<std::pair<std::string, nlohmann::ordered_json>> RepeatedValues(const std::string& text,
+                                                                           const std::set<std::string>& repeated) {
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> values;
+    std::string key;
+    auto collect = [&](int depth, ParseEvent event, nlohmann::ordered_json& parsed) {
+        if (depth != 1) return true;
+        if (event == ParseEvent::key) {
+            key = parsed.get<std::string>();
+        } else if ((event == ParseEvent::value || event == ParseEvent::object_end || event == ParseEvent::array_end) &&
+                   repeated.count(key)) {
+            values.emplace_back(key, parsed);
+        }
+        return true;
+    };
+    (void)nlohmann::ordered_json::parse(text, collect, false);
+    return values;
+}
+
+// A key given twice would lose all but its last value without a word: the last serves, as
+// any reader takes it, and the earlier ones are kept under "<key>.unreadable" (".1", ".2"...).
+void KeepRepeatedValues(const std::filesystem::path& file, const std::string& text, const std::set<std::string>& repeated,
+                        nlohmann::ordered_json& json) {
+    auto values = RepeatedValues(text, repeated);
+    for (const std::string& key : repeated) {
+        std::vector<nlohmann::ordered_json> earlier;
+        for (auto& [name, value] : values) {
+            if (name == key) earlier.push_back(std::move(value));
+        }
+        if (!earlier.empty()) earlier.pop_back();  // the one the store keeps
+        std::string kept;
+        for (auto& value : earlier) {
+            std::string aside = key + ".unreadable";
+            for (int n = 1; json.contains(aside); ++n) aside = key + ".unreadable." + std::to_string(n);
+            json[aside] = value.is_string() ? std::move(value) : nlohmann::ordered_json(value.dump());
+            kept += (kept.empty() ? "'" : ", '") + LogExcerpt(aside) + "'";
+        }
+        Log::Error("The preferences file '{}' gives the key '{}' {} times; the last value is used and the others are "
+                   "kept under {}",
+                   file.string(), LogExcerpt(key), earlier.size() + 1, kept);
+    }
+}
+
 nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nlohmann::ordered_json::object();
@@ -122,7 +185,9 @@ nlohmann::ordered_json ReadStore(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    auto json = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    std::set<std::string> repeated;
+    auto json = ParseStore(text.str(), repeated);
+    if (!repeated.empty() && json.is_object()) KeepRepeatedValues(file, text.str(), repeated, json);
     auto problem = Problem(json);
     if (problem && json.is_object() && std::any_of(json.begin(), json.end(), [](const auto& v) { return v.is_string(); })) {
         return KeepTextValues(file, json);
@@ -197,6 +262,12 @@ void Preferences::DeleteKey(std::string_view key) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Values(store).erase(std::string(key));
+}
+
+void Preferences::Load() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Values(store);
 }
 
 void Preferences::DeleteAll() {

@@ -50,6 +50,10 @@ public:
     /// Flushes and stops the writer thread (quitting); a later save starts it again.
     static void Close();
 
+    /// Reads the store now if it has not been read: a store that holds a large save takes long
+    /// to read, and the game reads it at launch rather than inside its first frames.
+    static void Load();
+
     /// Forgets the in-memory store (unsaved changes too); the next access reads the file again.
     /// Saves still being written are finished first.
     static void Reload();

@@ -10,11 +10,14 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -136,13 +139,36 @@ void WriteFloats(JsonWriter& w, const V& value) {
 
 template <class T>
 void ReadInteger(const nlohmann::json& j, T& value, ReadContext& ctx, std::string_view field) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        value = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-        value = static_cast<T>(j.get<double>());
-    } else {
+    if (!j.is_number()) {
         ctx.Error(field, std::string("expected a whole number, found ") + JsonTypeName(j));
+        return;
     }
+    // Whole numbers outside the field's range would wrap, and a double outside it cannot
+    // even be converted.
+    if (j.is_number_unsigned()) {
+        if (const uint64_t n = j.get<uint64_t>(); std::in_range<T>(n)) {
+            value = static_cast<T>(n);
+            return;
+        }
+    } else if (j.is_number_integer()) {
+        if (const int64_t n = j.get<int64_t>(); std::in_range<T>(n)) {
+            value = static_cast<T>(n);
+            return;
+        }
+    } else {
+        const double d = j.get<double>();
+        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+        if (d != std::trunc(d)) {
+            ctx.Error(field, std::string("expected a whole number, found ") + JsonTypeName(j));
+            return;
+        }
+        if (d >= lowest && d < limit) {
+            value = static_cast<T>(d);
+            return;
+        }
+    }
+    ctx.Error(field, "the number " + j.dump() + " is out of range");
 }
 
 template <class E>

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Log.h"
+#include "engine/json/JsonDocument.h"
 #include "engine/serialization/FieldCodec.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +24,13 @@ std::string ToJson(const T& record) {
 /// leaves the record untouched and returns false with the parser's message in `error`.
 template <class T>
 bool FromJson(std::string_view text, T& record, std::string* error = nullptr, std::string_view source = {}) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = e.what();
+    std::string problem;
+    std::optional<nlohmann::json> parsed = JsonDocument::Parse(text, problem);
+    if (!parsed) {
+        if (error) *error = problem;
         return false;
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         if (error) *error = "not a JSON object";
         return false;

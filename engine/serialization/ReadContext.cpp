@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/util/LogExcerpt.h"
 
 namespace engine {
 
@@ -19,9 +20,14 @@ void LinkTable::ResolveAll() {
 void ReadContext::Error(std::string_view field, std::string_view message) {
     ++errors;
     std::string where = file.empty() ? std::string("(data)") : file;
-    if (!objectPath.empty()) where += ": " + objectPath;
+    if (std::string path = ObjectPath(); !path.empty()) where += ": " + path;
     std::string what = component.empty() ? std::string(field) : component + "." + std::string(field);
-    Log::Error("{}: {}: {}", where, what, message);
+    Log::Error("{}: {}: {}", where, LogExcerpt(what), LogExcerpt(message));
+}
+
+std::string ReadContext::ObjectPath() const {
+    if (!objectPath.empty() || !holder) return objectPath;
+    return holder->Path();
 }
 
 namespace {

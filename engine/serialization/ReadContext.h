@@ -31,6 +31,7 @@ private:
 /// component and the field; and what references resolve against.
 struct ReadContext {
     std::string file;
+    /// Where in the file, when it is not the holder's path (an asset's key).
     std::string objectPath;
     std::string component;
     ContentStore* content = nullptr;
@@ -49,6 +50,9 @@ struct ReadContext {
     int errors = 0;
 
     void Error(std::string_view field, std::string_view message);
+    /// objectPath, or else the holder's path: worked out only when a message needs it, since a
+    /// deep tree would pay for every object's path on every field.
+    std::string ObjectPath() const;
     /// The object a reference path names, or null.
     GameObject* FindObject(std::string_view path) const;
     /// Whether a link with this path is left alone here (see rootPathsUnchecked).

@@ -6,6 +6,8 @@
 #include "core/flags/IntGameFlag.h"
 #include "core/flags/StringGameFlag.h"
 #include "engine/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/util/LogExcerpt.h"
 #include "engine/serialization/Register.h"
 #include "support/GameStateFixture.h"
 
@@ -99,6 +101,54 @@ TEST_F(FlagKindsTest, TextThatDoesNotReadKeepsTheCurrentValueAndStillRewritesAnd
     EXPECT_EQ(countRecord->value, "12");
     EXPECT_EQ(seenRecord->value, "True");
     EXPECT_EQ(changed, 1);
+}
+
+struct UnreadableText {
+    std::string kind;
+    std::string stored;
+};
+
+void PrintTo(const UnreadableText& t, std::ostream* os) { *os << t.kind << " \"" << LogExcerpt(t.stored) << "\""; }
+
+class UnreadableTextTest : public FlagKindsTest, public ::testing::WithParamInterface<UnreadableText> {};
+
+TEST_P(UnreadableTextTest, IsLoggedByFlagNameAndKeptAsideOutsideTheSave) {
+    GameFlag* flag = MakeKind(GetParam().kind, "Coins");
+    auto record = Record("Coins", GetParam().stored);
+    LogCapture log;
+    flag->Bind(record);
+    EXPECT_EQ(Preferences::GetString(std::string(GameFlag::kUnreadablePrefix) + "Coins"), GetParam().stored);
+    EXPECT_NE(record->value, GetParam().stored) << "the record is still rewritten in normal form";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, spdlog::level::err);
+    EXPECT_NE(log.Lines()[0].text.find("flag 'Coins'"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].text.find('\0'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnreadableTextTest,
+    ::testing::Values(UnreadableText{"Currency", "1e400"}, UnreadableText{"Currency", "99999999999999999999"},
+                      UnreadableText{"Currency", "2147483648"}, UnreadableText{"Currency", "NaN"},
+                      UnreadableText{"Currency", std::string("10\0junk", 7)}, UnreadableText{"Bool", "maybe"},
+                      UnreadableText{"Decimal", "1,5"}));
+
+TEST_F(FlagKindsTest, ReadableTextsKeepNothingAsideAndAnUnreadableOneIsKeptOnce) {
+    auto* coins = MakeFlag<Currency>("Coins");
+    auto* seen = MakeFlag<BoolGameFlag>("Seen");
+    const std::string aside = std::string(GameFlag::kUnreadablePrefix) + "Coins";
+    coins->Bind(Record("Coins", " 12 "));
+    seen->Bind(Record("Seen", ""));
+    EXPECT_FALSE(Preferences::HasKey(aside));
+    EXPECT_FALSE(Preferences::HasKey(std::string(GameFlag::kUnreadablePrefix) + "Seen"));
+
+    // A launch that never saved finds the same text again; a new one goes beside the first.
+    coins->Bind(Record("Coins", "lots"));
+    coins->Bind(Record("Coins", "lots"));
+    coins->Bind(Record("Coins", "heaps"));
+    EXPECT_EQ(Preferences::GetString(aside), "lots");
+    EXPECT_EQ(Preferences::GetString(aside + ".1"), "heaps");
+    EXPECT_FALSE(Preferences::HasKey(aside + ".2"));
+    EXPECT_EQ(coins->Value(), 12);
 }
 
 TEST_F(FlagKindsTest, SetRewritesTheRecordAndRaisesChangedThenFlagChangedEveryTime) {

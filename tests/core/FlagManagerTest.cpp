@@ -7,6 +7,7 @@
 #include "core/flags/IntGameFlag.h"
 #include "core/flags/StringGameFlag.h"
 #include "engine/Log.h"
+#include "engine/serialization/JsonSerializer.h"
 #include "progression/rewards/BoolReward.h"
 #include "support/GameStateFixture.h"
 
@@ -121,6 +122,28 @@ TEST_F(FlagManagerTest, BindMatchesExactNamesKeepsStrangersAndBindsOnlyTheFirstO
     EXPECT_EQ(stranger->value, "9");
     EXPECT_EQ(twin->value, "99");
     EXPECT_EQ(first->_id, "srv-2");
+}
+
+TEST_F(FlagManagerTest, RecordsThatBindToNothingAreLoggedOnceAndLeftAsTheyAre) {
+    MakeFlag<Currency>("Coins");
+    FlagManager* manager = MakeManager();
+    Step();
+    engine::SharedList<GameFlagData> records;
+    for (const auto& r : {Record("Coins", "10"), Record("Coins", "99", "srv-9"), Record("", "7"), Record("Coins", "x"),
+                          Record("", "8"), Record("Retired Flag", "1")}) {
+        records.Add(r);
+    }
+    const std::string before = ToJson(records);
+    LogCapture log;
+    manager->Bind(records);
+    std::vector<std::string> errors;
+    for (const auto& line : log.Lines()) {
+        if (line.level >= spdlog::level::err) errors.push_back(line.text);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "The save holds 3 records of the flag 'Coins'; the first is bound, the others are kept as they are",
+                          "The save holds 2 flag record(s) without a name; they are kept as they are"}));
+    EXPECT_EQ(ToJson(records), before);
 }
 
 TEST_F(FlagManagerTest, ABindAskedForBeforeTheFlagsLoadWaitsForThemAndOtherwiseRunsAtOnce) {

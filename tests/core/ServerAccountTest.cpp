@@ -278,6 +278,19 @@ TEST_F(ServerAccountTest, ALargeAccountReplyIsTakenWhole) {
     EXPECT_EQ(client.PlayerData().gameFlags[19'999]->name, "Flag19999");
 }
 
+TEST_F(ServerAccountTest, QuittingWhileALargeAccountIsReadLeavesTheReadingNothingFreedToWriteInto) {
+    // Run under AddressSanitizer: the worker still fills the record after the routine is gone.
+    const std::string reply = LargeAccount(50'000);
+    ASSERT_GT(reply.size(), ServerReply::kReadAtOnceBytes) << "read off the main thread";
+    StorePlayerId(kPlayerId);
+    server.Get(kPlayerPath, LocalHttpServer::Reply(200, reply));
+    LogCapture log;
+    testsupport::MakeGameRoot({"GameServerDataController"});
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("GAME SERVER - Account Fetch Success"); }));
+    Engine().Quit();
+    EXPECT_TRUE(boundFrames.empty()) << "the read was over before the quit";
+}
+
 TEST_F(ServerAccountTest, TheProductionEnvironmentTakesTheOverridesAndSetEnvSwitchesLaterRequests) {
     ScopedEnv production("PRANKELS_ENV", "PRODUCTION");
     StorePlayerId(kPlayerId);

@@ -244,6 +244,46 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, UploadOutcomeTest,
                                            OutcomeCase{"ARecordWithoutAPlayer", 200, 200, 0, R"({"currency":{"coins":0}})"}),
                          [](const auto& info) { return info.param.name; });
 
+struct UploadReplyCase {
+    std::string name;
+    int status;
+    std::string body;
+    bool stored;
+};
+
+void PrintTo(const UploadReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class UploadReplyTest : public ServerUploadTest, public ::testing::WithParamInterface<UploadReplyCase> {};
+
+TEST_P(UploadReplyTest, OnlyAReplyOfTheServerCountsTheSaveAsStored) {
+    const UploadReplyCase& c = GetParam();
+    server.Put(kPlayerPath, LocalHttpServer::Reply(c.status, c.body, "text/html"));
+    Launch();
+    LogCapture log;
+    Save();
+    ASSERT_TRUE(StepUntil([this] { return !LastConnected().empty(); }));
+    EXPECT_EQ(LastConnected(), c.stored ? "true" : "false");
+    if (c.stored) return;
+    std::string logged;
+    for (const auto& line : log.Lines()) {
+        if (line.level >= spdlog::level::err && line.text.starts_with("GAME SERVER - ERROR: ")) logged = line.text;
+    }
+    EXPECT_NE(logged.find("answered " + std::to_string(c.status)), std::string::npos) << logged;
+    EXPECT_EQ(logged.find_first_of(std::string("\0\n\x01", 3)), std::string::npos) << "control characters reached the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UploadReplyTest,
+    ::testing::Values(UploadReplyCase{"AnEmptyBody", 204, "", true},
+                      UploadReplyCase{"TheAccountRecord", 200, kAccount, true},
+                      UploadReplyCase{"AnHtmlPage", 200, "<html><body>Sign in to the hotel wifi</body></html>", false},
+                      UploadReplyCase{"Garbage", 200, std::string("\x01\x02garbage\0\nmore", 15), false},
+                      UploadReplyCase{"Null", 200, "null", false},
+                      UploadReplyCase{"AList", 200, "[]", false},
+                      UploadReplyCase{"ATruncatedObject", 200, R"({"playerId":)", false},
+                      UploadReplyCase{"ARedirectNotFollowed", 302, "", false}),
+    [](const auto& info) { return info.param.name; });
+
 struct NewerSaveCase {
     std::string name;
     /// The newer save's upload answers with this; 0: the newer save is made on the start-up

@@ -3,6 +3,7 @@
 #include "core/analytics/AnalyticsManager.h"
 #include "core/startup/AssetLoadingManager.h"
 #include "core/startup/Startup.h"
+#include "core/server/ServerSettings.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,7 @@
 #include "support/GameStateFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
+#include "support/SetFields.h"
 
 #include <memory>
 #include <optional>
@@ -29,6 +31,15 @@ protected:
     explicit StartupFlowTest(bool isOnline = true) : GameStateTest(PRANKELS_CONTENT_DIR), online(isOnline) {
         server.Get("/online", testsupport::LocalHttpServer::Reply(200, "ok", "text/plain"));
         EXPECT_TRUE(Engine().scenes().LoadSceneNow(Engine().content().SceneNameAt(0)));
+        AllowSlowLocalReplies();
+    }
+
+    /// The shipped 3 s connection test runs on the wall clock; a sanitized build under load can
+    /// answer slower than that from the local server. Tests of the time-outs set their own.
+    void AllowSlowLocalReplies() {
+        auto* settings = Engine().content().LoadAsset<ServerSettings>(ServerSettings::kKey);
+        ASSERT_NE(settings, nullptr);
+        testsupport::SetFields(*settings, {{"ConnectionTestTimeout", 60.0}, {"ShortFetchTimeout", 60.0}});
     }
 
     static std::string PlayerId() { return engine::Base64::Encode(kAccount); }

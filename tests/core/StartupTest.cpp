@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/content/ContentCache.h"
+#include "engine/content/ContentStore.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpModule.h"
 #include "engine/platform/Preferences.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <set>
 
 using namespace engine;
@@ -45,6 +47,18 @@ protected:
     std::string Text(const std::string& path) const { return driver.Text("Canvas/" + path); }
     bool ErrorShown() const { return Shows("ErrorPanel"); }
     size_t PosterFetches() const { return server.RequestsTo("/content/art/remote/Poster.json").size(); }
+    /// The poster in the device's cache, as an earlier launch downloaded it from a content server
+    /// of its own; this launch's content server is then the test's again.
+    void CachePosterFromAnEarlierLaunch() {
+        LocalHttpServer earlier;
+        testsupport::ServeContent(earlier, {Poster()});
+        ContentStore& content = Engine().content();
+        content.SetContentServerUrl(earlier.Url("/content"));
+        auto download = content.DownloadDependenciesAsync("remote");
+        download->WaitForCompletion();
+        ASSERT_TRUE(download->Succeeded()) << download->Error();
+        content.SetContentServerUrl(server.Url("/content"));
+    }
 };
 
 TEST_F(StartupTest, WithNothingToDownloadButAnUpdatedCatalogueTheContentLoadsAtOnceAndPlayShowsOnceBound) {
@@ -148,6 +162,9 @@ TEST_F(StartupTest, WhenTheThirdConnectionTestFailsTheDownloadStartsAtOnceAndThe
 }
 
 TEST_F(StartupTest, AContentServerThatNeverAnswersEndsTheCheckAndTheDownloadInTime) {
+    // The device misses a bundle its last catalogue lists, so the download has to ask.
+    CachePosterFromAnEarlierLaunch();
+    std::filesystem::remove_all(ContentCache(Engine().content().CacheDirectory()).BundleFolder("art"));
     server.Get("/content/catalog.json", server.Hang());
     Http::Settings().timeoutSeconds = 0.3;
     testsupport::SetFields(Loading(), {{"_checkTimeout", 2.0}});
@@ -156,6 +173,55 @@ TEST_F(StartupTest, AContentServerThatNeverAnswersEndsTheCheckAndTheDownloadInTi
     ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }, kNetworkFrameCap, Pace::Always));
     EXPECT_TRUE(log.Contains("The update check did not finish within 2 s", spdlog::level::err));
     EXPECT_FALSE(Shows("DownloadButton"));
+}
+
+struct UnreachableCase {
+    std::string name;
+    bool refuses;
+    bool cachedBefore;
+};
+
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreachableContentServerTest : public StartupTest, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableContentServerTest, LeavesTheContentOnTheDeviceToLoadAndPlayComes) {
+    const UnreachableCase& c = GetParam();
+    if (c.cachedBefore) CachePosterFromAnEarlierLaunch();
+    testsupport::RefusingPort refusing;
+    if (c.refuses) {
+        Engine().content().SetContentServerUrl(refusing.Url("/content"));
+    } else {
+        server.Get("/content/catalog.json", server.Hang());
+    }
+    Http::Settings().timeoutSeconds = 600;  // only the check's own time limit ends the wait
+    testsupport::SetFields(Loading(), {{"_checkTimeout", 2.0}});
+    LogCapture log;
+    Step();  // the start-up scene starts
+    // Game time runs on while the server is silent: ten seconds are plenty past the check's two.
+    ASSERT_TRUE(StepUntil([&] { return PlayShown() || ErrorShown(); }, 600, Pace::Always));
+    EXPECT_TRUE(PlayShown());
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_TRUE(log.Contains("The content server was not reached; 'remote' loads from the device"));
+    EXPECT_EQ(Engine().content().HasAsset("remote/Poster"), c.cachedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, UnreachableContentServerTest,
+                         ::testing::Values(UnreachableCase{"RefusesOnAFreshDevice", true, false},
+                                           UnreachableCase{"RefusesWithTheBundleCached", true, true},
+                                           UnreachableCase{"NeverAnswersOnAFreshDevice", false, false},
+                                           UnreachableCase{"NeverAnswersWithTheBundleCached", false, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(StartupTest, ARefusingContentServerStillOffersRetryForABundleTheDeviceMisses) {
+    CachePosterFromAnEarlierLaunch();
+    std::filesystem::remove_all(ContentCache(Engine().content().CacheDirectory()).BundleFolder("art"));
+    testsupport::RefusingPort refusing;
+    Engine().content().SetContentServerUrl(refusing.Url("/content"));
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return PlayShown() || ErrorShown(); }, 600, Pace::Always));
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_FALSE(ManagersExist());
 }
 
 TEST_F(StartupTest, ConnectionTestsThatAreNeverAnsweredHoldUpNoFrameAndPlayStillComes) {

@@ -194,6 +194,24 @@ TEST_F(PreferencesTest, AValueOfAnotherKindIsDroppedAloneAndTheTextValuesAreWrit
     EXPECT_EQ(FileNames(_dir.Path()), (std::vector<std::string>{"prefs.json", "prefs.json.corrupt"}));
 }
 
+TEST_F(PreferencesTest, AKeyGivenTwiceKeepsItsLastValueAndTheEarlierOnesAside) {
+    WriteFile(File(), R"({"GameData": "first", "GameData.unreadable": "older", "PlayerID": "p", "GameData": "second",)"
+                      R"( "GameData": "third"})");
+    engine::LogCapture log;
+
+    EXPECT_EQ(Preferences::GetString("GameData"), "third");
+    EXPECT_EQ(Preferences::GetString("GameData.unreadable"), "older");
+    EXPECT_EQ(Preferences::GetString("GameData.unreadable.1"), "first");
+    EXPECT_EQ(Preferences::GetString("GameData.unreadable.2"), "second");
+    EXPECT_EQ(Preferences::GetString("PlayerID"), "p");
+    EXPECT_TRUE(log.Contains("gives the key 'GameData' 3 times; the last value is used and the others are kept under "
+                             "'GameData.unreadable.1', 'GameData.unreadable.2'",
+                             spdlog::level::err));
+    Preferences::Save();
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("GameData.unreadable.1"), "first");
+}
+
 TEST_F(PreferencesTest, EarlierCorruptCopiesAreNeverOverwritten) {
     for (std::string text : {"first bad", "second bad", "third bad"}) {
         WriteFile(File(), text);

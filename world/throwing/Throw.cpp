@@ -61,7 +61,7 @@ std::string Throw::PreviewKeyOf(const std::string& thrownTemplate) {
     auto components = root.find("components");
     if (components == root.end() || !components->is_array()) return {};
     for (const auto& component : *components) {
-        if (component.value("type", "") != "ThrownObject") continue;
+        if (!component.is_object() || component.find("type") == component.end() || component["type"] != "ThrownObject") continue;
         auto preview = component.find("PreiewObject");
         if (preview != component.end() && preview->is_string()) return preview->get<std::string>();
     }

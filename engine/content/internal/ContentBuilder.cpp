@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/serialization/FieldCodec.h"
 #include "engine/serialization/internal/TypeRegistry.h"
+#include "engine/util/LogExcerpt.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "
 ReadContext ContentBuilder::Context(const std::string& file, GameObject* holder, Scene& scene, Transform* scopeRoot) {
     ReadContext ctx;
     ctx.file = file;
-    ctx.objectPath = holder ? holder->Path() : std::string();
     ctx.content = &_store;
     ctx.links = &_links;
     ctx.holder = holder;
@@ -38,7 +38,7 @@ ReadContext ContentBuilder::Context(const std::string& file, GameObject* holder,
 
 void ContentBuilder::Error(const std::string& file, const std::string& where, const std::string& message) {
     ++_errors;
-    Log::Error("{}: {}: {}", file, where, message);
+    Log::Error("{}: {}: {}", file, LogExcerpt(where), LogExcerpt(message));
 }
 
 GameObject* ContentBuilder::BuildNode(const nlohmann::json& node, Scene& scene, Transform* parent,
@@ -49,21 +49,22 @@ GameObject* ContentBuilder::BuildNode(const nlohmann::json& node, Scene& scene, 
     }
     if (node.contains("prefab")) return BuildPrefabInstance(node, scene, parent, file, scopeRoot);
 
-    std::string name = node.value("name", std::string("GameObject"));
-    GameObject* go = GameObject::Create(name, &scene);
+    // The name is read with the other properties, so a name of the wrong kind is reported
+    // like any other field.
+    GameObject* go = GameObject::Create("GameObject", &scene);
     if (parent) go->transform()->SetParent(parent, false);
     if (isPrefabRoot) scopeRoot = go->transform();
 
     ReadContext ctx = Context(file, go, scene, scopeRoot);
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
-            Log::Warn("{}: {}: unknown key '{}' ignored", file, ctx.objectPath, it.key());
+            Log::Warn("{}: {}: unknown key '{}' ignored", file, LogExcerpt(ctx.ObjectPath()), LogExcerpt(it.key()));
     }
     ApplyObjectProperties(*go, node, ctx);
     if (auto it = node.find("components"); it != node.end()) AddComponents(*go, *it, ctx);
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {
-            Error(file, ctx.objectPath, "'children' must be a list");
+            Error(file, ctx.ObjectPath(), "'children' must be a list");
         } else {
             for (const auto& child : *it) BuildNode(child, scene, go->transform(), file, scopeRoot);
         }
@@ -74,7 +75,7 @@ GameObject* ContentBuilder::BuildNode(const nlohmann::json& node, Scene& scene, 
 
 void ContentBuilder::ApplyObjectProperties(GameObject& go, const nlohmann::json& node, ReadContext& ctx) {
     if (auto it = node.find("name"); it != node.end()) {
-        std::string name;
+        std::string name = go.name();
         ReadValue(*it, name, ctx, "name");
         go.SetName(name);
     }
@@ -118,21 +119,25 @@ void ContentBuilder::ApplyObjectProperties(GameObject& go, const nlohmann::json&
 
 void ContentBuilder::AddComponents(GameObject& go, const nlohmann::json& list, ReadContext& ctx) {
     if (!list.is_array()) {
-        Error(ctx.file, ctx.objectPath, "'components' must be a list");
+        Error(ctx.file, ctx.ObjectPath(), "'components' must be a list");
         return;
     }
     for (const auto& entry : list) {
-        std::string typeName = entry.is_object() ? entry.value("type", std::string()) : std::string();
-        if (typeName.empty()) {
-            Error(ctx.file, ctx.objectPath, "a component entry needs a \"type\"");
+        auto type = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || type == entry.end() || !type->is_string() || type->get_ref<const std::string&>().empty()) {
+            const bool wrongKind = entry.is_object() && type != entry.end() && !type->is_string();
+            Error(ctx.file, ctx.ObjectPath(),
+                  wrongKind ? std::string("a component's \"type\" must be a text, not ") + detail::JsonTypeName(*type)
+                            : std::string("a component entry needs a \"type\""));
             continue;
         }
-        const TypeInfo* type = TypeRegistry::FindComponent(typeName);
-        if (!type) {
-            Error(ctx.file, ctx.objectPath, "unknown component type '" + typeName + "'; the component is left out");
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const TypeInfo* info = TypeRegistry::FindComponent(typeName);
+        if (!info) {
+            Error(ctx.file, ctx.ObjectPath(), "unknown component type '" + typeName + "'; the component is left out");
             continue;
         }
-        Component* component = typeName == "Transform" ? go.transform() : type->addComponent(go);
+        Component* component = typeName == "Transform" ? go.transform() : info->addComponent(go);
         ReadContext fieldCtx = ctx;
         fieldCtx.errors = 0;
         fieldCtx.component = typeName;
@@ -157,22 +162,33 @@ void ContentBuilder::ReadObjectFields(Object& object, const nlohmann::json& fiel
         if (key == "type" || key == "enabled" || key == "labels" || key == "name" || key == "key" || key == "comment")
             continue;
         if (std::find(known.begin(), known.end(), key) == known.end())
-            Log::Warn("{}: {}: {} has no field '{}'; ignored", ctx.file, ctx.objectPath, type->name, key);
+            Log::Warn("{}: {}: {} has no field '{}'; ignored", ctx.file, LogExcerpt(ctx.ObjectPath()), type->name, LogExcerpt(key));
     }
 }
 
 GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scene& scene, Transform* parent,
                                                 const std::string& file, Transform* outerScope) {
-    std::string key = node.value("prefab", std::string());
-    std::string where = (parent ? parent->gameObject()->Path() + "/" : std::string()) + node.value("name", key);
+    const nlohmann::json& prefab = node["prefab"];
+    const std::string key = prefab.is_string() ? prefab.get<std::string>() : std::string();
+    // Only messages need the place; a deep chain of instances would pay for each one's path.
+    auto where = [&] {
+        auto name = node.find("name");
+        return (parent ? parent->gameObject()->Path() + "/" : std::string()) +
+               (name != node.end() && name->is_string() ? name->get<std::string>() : prefab.is_string() ? key : prefab.dump());
+    };
+    if (!prefab.is_string()) {
+        Error(file, where(), std::string("\"prefab\" must be a text naming a prefab, not ") + detail::JsonTypeName(prefab) +
+                                 "; the instance is left out");
+        return nullptr;
+    }
     std::filesystem::path prefabFile;
     const nlohmann::json* document = _store.PrefabDocument(key, &prefabFile);
     if (!document) {
-        Error(file, where, "unknown prefab '" + key + "'; the instance is left out");
+        Error(file, where(), "unknown prefab '" + key + "'; the instance is left out");
         return nullptr;
     }
     if (_depth >= kMaxPrefabDepth) {
-        Error(file, where, "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that places itself?)");
+        Error(file, where(), "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that places itself?)");
         return nullptr;
     }
     ++_depth;
@@ -185,7 +201,7 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
     _errors += ctx.errors;
     if (auto it = node.find("overrides"); it != node.end()) {
         if (!it->is_object()) {
-            Error(file, where, "'overrides' must be an object");
+            Error(file, where(), "'overrides' must be an object");
         } else {
             for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(*root, o.key(), o.value(), ctx);
         }
@@ -201,7 +217,7 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
     // their links read from the placing document, not from inside the prefab.
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {
-            Error(file, where, "'children' must be a list");
+            Error(file, where(), "'children' must be a list");
         } else {
             for (const auto& child : *it) BuildNode(child, scene, root->transform(), file, outerScope);
         }
@@ -227,7 +243,7 @@ void ContentBuilder::ApplyOverride(GameObject& root, const std::string& key, con
     }
     GameObject& go = *target->gameObject();
     ctx.holder = &go;
-    ctx.objectPath = go.Path();
+    ctx.objectPath.clear();
     nlohmann::json single = nlohmann::json::object({{field, value}});
     if (componentName == "GameObject" || componentName == "Transform") {
         ApplyObjectProperties(go, single, ctx);
@@ -236,14 +252,14 @@ void ContentBuilder::ApplyOverride(GameObject& root, const std::string& key, con
     }
     Component* component = detail::FindComponentByTypeName(go, componentName);
     if (!component) {
-        Error(ctx.file, ctx.objectPath, "override '" + key + "': no " + componentName + " component");
+        Error(ctx.file, ctx.ObjectPath(), "override '" + key + "': no " + componentName + " component");
         return;
     }
     ctx.component = componentName;
     const TypeInfo* type = TypeRegistry::Of(*component);
     std::vector<std::string> known = type ? type->fieldNames(*component) : std::vector<std::string>{};
     if (std::find(known.begin(), known.end(), field) == known.end()) {
-        Error(ctx.file, ctx.objectPath, "override '" + key + "': " + componentName + " has no field '" + field + "'");
+        Error(ctx.file, ctx.ObjectPath(), "override '" + key + "': " + componentName + " has no field '" + field + "'");
         return;
     }
     ReadObjectFields(*component, single, ctx, false);

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/net/Http.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/util/LogExcerpt.h"
 #include "engine/util/PercentEncoding.h"
 
 #include <fmt/format.h>
@@ -121,6 +122,15 @@ std::shared_ptr<DownloadOperation> RemoteContent::DownloadDependencies(const std
     return operation;
 }
 
+bool RemoteContent::HasLabelOnDevice(const std::string& label) const {
+    if (_serverUrl.empty()) return true;
+    ContentCache cache(CacheDirectory());
+    auto cached = cache.Catalog();
+    if (!cached) return true;
+    auto bundles = cached->BundlesWithLabel(label);
+    return std::all_of(bundles.begin(), bundles.end(), [&](const ContentBundle* b) { return cache.Has(*b); });
+}
+
 void RemoteContent::WithCatalog(CatalogHandler handler) {
     if (_catalog) return handler(&*_catalog, {});
     FetchCatalog(std::move(handler));
@@ -146,7 +156,7 @@ void RemoteContent::OnCatalogFetched(const HttpResult& result) {
     } else {
         error = "the content catalogue cannot be read: " + error;
     }
-    if (!error.empty()) Log::Warn("Content: {}", error);
+    if (!error.empty()) Log::Warn("Content: {}", LogExcerpt(error));
     auto waiting = std::move(_waiting);
     _waiting.clear();
     for (auto& handler : waiting) handler(error.empty() ? &*_catalog : nullptr, error);
@@ -188,7 +198,7 @@ void RemoteContent::FetchNext(const std::shared_ptr<Download>& download) {
         std::string error;
         ContentCache cache(CacheDirectory());
         if (!cache.Install(bundle, download->files, &error)) {
-            Log::Warn("Content: {}", error);
+            Log::Warn("Content: {}", LogExcerpt(error));
             return download->operation->Fail(error);
         }
         _addAssetFolder(cache.BundleFolder(bundle.name));
@@ -215,7 +225,7 @@ void RemoteContent::OnFileFetched(const std::shared_ptr<Download>& download, con
         error = fmt::format("bundle '{}' is larger than the {} bytes the catalogue lists (at {})", bundle.name, bundle.size, path);
     }
     if (!error.empty()) {
-        Log::Warn("Content: {}", error);
+        Log::Warn("Content: {}", LogExcerpt(error));
         return download->operation->Fail(error);
     }
     download->bundleBytes += static_cast<int64_t>(result.body.size());

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<DownloadSizeOperation> DownloadSize(const std::string& label);
     std::shared_ptr<CatalogUpdateOperation> CheckForCatalogUpdates();
     std::shared_ptr<DownloadOperation> DownloadDependencies(const std::string& label);
+    bool HasLabelOnDevice(const std::string& label) const;
 
 private:
     struct Download;

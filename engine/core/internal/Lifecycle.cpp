@@ -48,12 +48,19 @@ void Lifecycle::EnabledChanged(Component* component) {
 
 void Lifecycle::CollectActivity(GameObject* object, bool parentActive, std::vector<GameObject*>& woke,
                                 std::vector<GameObject*>& slept) {
-    bool active = parentActive && object->_activeSelf;
-    if (active != object->_activeInHierarchy) {
-        object->_activeInHierarchy = active;
-        (active ? woke : slept).push_back(object);
+    // Depth first in child order, with a list of its own: a hierarchy may be thousands deep.
+    std::vector<std::pair<GameObject*, bool>> pending{{object, parentActive}};
+    while (!pending.empty()) {
+        auto [go, aboveActive] = pending.back();
+        pending.pop_back();
+        const bool active = aboveActive && go->_activeSelf;
+        if (active != go->_activeInHierarchy) {
+            go->_activeInHierarchy = active;
+            (active ? woke : slept).push_back(go);
+        }
+        const auto& children = go->transform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back((*it)->gameObject(), active);
     }
-    for (Transform* child : object->transform()->Children()) CollectActivity(child->gameObject(), active, woke, slept);
 }
 
 void Lifecycle::HierarchyChanged(GameObject* object) {

@@ -9,16 +9,25 @@
 
 namespace engine::narrative::detail {
 
-/// An expression, typed when it is compiled: evaluation only meets the kinds it was checked for.
-struct Expr {
-    enum class Op { Literal, Global, Negate, Not, Add, Subtract, Multiply, Divide, Modulo,
-                    Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, And, Or };
-    Op op = Op::Literal;
-    ValueKind kind = ValueKind::Int;
+/// One step of a compiled expression, run on a stack of values: operands are pushed, an
+/// operation takes its operands off the top and pushes its result. Chains of any length run in
+/// a loop, never by recursion.
+struct Operation {
+    enum class Op { Push, Global, Negate, Not, Add, Subtract, Multiply, Divide, Modulo,
+                    Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
+                    // The left side of `and`/`or` is on the stack: when it decides the result
+                    // it stays and the right side is skipped (to target), else it goes.
+                    AndThen, OrElse };
+    Op op = Op::Push;
     Value literal;
-    int global = -1;
-    std::unique_ptr<Expr> left;
-    std::unique_ptr<Expr> right;
+    /// The global of Global; the step after the right side for AndThen and OrElse.
+    int index = -1;
+};
+
+/// An expression, typed when it is compiled: evaluation only meets the kinds it was checked for.
+struct Expression {
+    ValueKind kind = ValueKind::Int;
+    std::vector<Operation> code;
 };
 
 /// One step of a compiled story. Sections are ranges of steps; if-blocks are jumps.
@@ -37,7 +46,7 @@ struct Instruction {
     std::string text;
     std::vector<std::string> tags;
     int global = -1;
-    std::shared_ptr<const Expr> expr;
+    std::shared_ptr<const Expression> expr;
     /// A step index; kEndTarget for a choice that ends the story.
     int target = -1;
     bool once = false;

@@ -12,8 +12,101 @@ namespace engine::narrative {
 
 namespace {
 
-using detail::Expr;
 using detail::Instruction;
+using detail::Operation;
+
+/// How deep parentheses, `not` and unary minus may nest in one expression. Chains (a + b + c,
+/// a and b and c) do not nest and may be as long as a line.
+constexpr int kMaxNesting = 64;
+
+/// An expression as it is parsed and typed, before it is laid out as steps.
+struct Expr {
+    enum class Op { Literal, Global, Negate, Not, Add, Subtract, Multiply, Divide, Modulo,
+                    Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, And, Or };
+    Op op = Op::Literal;
+    ValueKind kind = ValueKind::Int;
+    Value literal;
+    int global = -1;
+    std::unique_ptr<Expr> left;
+    std::unique_ptr<Expr> right;
+
+    Expr() = default;
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
+    // A chain of a hundred thousand terms is that deep on its left: taken apart in a loop, as
+    // freeing it node by node would run off the stack.
+    ~Expr() {
+        std::vector<std::unique_ptr<Expr>> pending;
+        if (left) pending.push_back(std::move(left));
+        if (right) pending.push_back(std::move(right));
+        while (!pending.empty()) {
+            std::unique_ptr<Expr> node = std::move(pending.back());
+            pending.pop_back();
+            if (node->left) pending.push_back(std::move(node->left));
+            if (node->right) pending.push_back(std::move(node->right));
+        }
+    }
+};
+
+Operation::Op StepOf(Expr::Op op) {
+    switch (op) {
+        case Expr::Op::Literal: return Operation::Op::Push;
+        case Expr::Op::Global: return Operation::Op::Global;
+        case Expr::Op::Negate: return Operation::Op::Negate;
+        case Expr::Op::Not: return Operation::Op::Not;
+        case Expr::Op::Add: return Operation::Op::Add;
+        case Expr::Op::Subtract: return Operation::Op::Subtract;
+        case Expr::Op::Multiply: return Operation::Op::Multiply;
+        case Expr::Op::Divide: return Operation::Op::Divide;
+        case Expr::Op::Modulo: return Operation::Op::Modulo;
+        case Expr::Op::Equal: return Operation::Op::Equal;
+        case Expr::Op::NotEqual: return Operation::Op::NotEqual;
+        case Expr::Op::Less: return Operation::Op::Less;
+        case Expr::Op::LessOrEqual: return Operation::Op::LessOrEqual;
+        case Expr::Op::Greater: return Operation::Op::Greater;
+        case Expr::Op::GreaterOrEqual: return Operation::Op::GreaterOrEqual;
+        case Expr::Op::And: return Operation::Op::AndThen;
+        case Expr::Op::Or: return Operation::Op::OrElse;
+    }
+    return Operation::Op::Push;
+}
+
+/// Lays a typed expression out as stack steps, operands before their operation, walking the
+/// tree with a list of its own rather than by recursion.
+std::shared_ptr<const detail::Expression> LayOut(const Expr& root) {
+    auto expression = std::make_shared<detail::Expression>();
+    expression->kind = root.kind;
+    std::vector<Operation>& code = expression->code;
+    // Each node is visited before its operands (0), between them (1, and/or only) and after (2).
+    struct Visit {
+        const Expr* node;
+        int stage;
+        size_t skip;
+    };
+    std::vector<Visit> pending{{&root, 0, 0}};
+    while (!pending.empty()) {
+        Visit visit = pending.back();
+        pending.pop_back();
+        const Expr& node = *visit.node;
+        const bool logical = node.op == Expr::Op::And || node.op == Expr::Op::Or;
+        if (node.op == Expr::Op::Literal || node.op == Expr::Op::Global) {
+            code.push_back(Operation{StepOf(node.op), node.literal, node.global});
+        } else if (visit.stage == 0) {
+            pending.push_back({&node, logical ? 1 : 2, 0});
+            if (!logical && node.right) pending.push_back({node.right.get(), 0, 0});
+            pending.push_back({node.left.get(), 0, 0});
+        } else if (visit.stage == 1) {
+            pending.push_back({&node, 2, code.size()});
+            code.push_back(Operation{StepOf(node.op), Value(), -1});
+            pending.push_back({node.right.get(), 0, 0});
+        } else if (logical) {
+            code[visit.skip].index = static_cast<int>(code.size());
+        } else {
+            code.push_back(Operation{StepOf(node.op), Value(), -1});
+        }
+    }
+    return expression;
+}
 
 constexpr std::array<std::string_view, 22> kReserved{
     "global", "section", "say", "set", "if", "elif", "else", "endif", "goto", "choice", "once",
@@ -402,7 +495,7 @@ private:
         }
         Instruction& set = Emit(Instruction::Kind::Set);
         set.global = global;
-        set.expr = std::move(value);
+        set.expr = LayOut(*value);
     }
 
     std::unique_ptr<Expr> Condition(std::string_view what) {
@@ -419,7 +512,7 @@ private:
         IfFrame frame;
         frame.line = _line;
         frame.falseJump = Here();
-        Emit(Instruction::Kind::JumpUnless).expr = std::move(condition);
+        Emit(Instruction::Kind::JumpUnless).expr = LayOut(*condition);
         _ifs.push_back(std::move(frame));
     }
 
@@ -437,7 +530,7 @@ private:
         Emit(Instruction::Kind::Jump);
         Code()[static_cast<size_t>(frame.falseJump)].target = Here();
         frame.falseJump = Here();
-        Emit(Instruction::Kind::JumpUnless).expr = std::move(condition);
+        Emit(Instruction::Kind::JumpUnless).expr = LayOut(*condition);
     }
 
     void Else() {
@@ -484,7 +577,7 @@ private:
         Instruction& choice = Emit(Instruction::Kind::Choice);
         choice.text = std::move(text);
         choice.once = once;
-        choice.expr = std::move(condition);
+        if (condition) choice.expr = LayOut(*condition);
         choice.target = detail::kEndTarget;
         _sawChoice = true;
     }
@@ -537,8 +630,26 @@ private:
         return Binary(op, ValueKind::Bool, std::move(left), std::move(right));
     }
 
+    /// One more level of nesting while it lives; past the limit the line is refused.
+    class Nesting {
+    public:
+        explicit Nesting(ScriptParser& parser) : _parser(parser) {
+            if (++_parser._nesting > kMaxNesting) {
+                throw LineError{"the expression nests deeper than " + std::to_string(kMaxNesting) +
+                                " levels of parentheses, not and -"};
+            }
+        }
+        ~Nesting() { --_parser._nesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        ScriptParser& _parser;
+    };
+
     std::unique_ptr<Expr> Not() {
         if (!TakeWord("not")) return Comparison();
+        Nesting nesting(*this);
         auto operand = Not();
         if (operand->kind != ValueKind::Bool) throw LineError{"'not' takes a bool value, not " + KindName(operand->kind)};
         return Binary(Expr::Op::Not, ValueKind::Bool, std::move(operand), nullptr);
@@ -609,6 +720,7 @@ private:
 
     std::unique_ptr<Expr> Unary() {
         if (!TakeSymbol("-")) return Primary();
+        Nesting nesting(*this);
         auto operand = Unary();
         if (!IsNumeric(operand->kind)) throw LineError{"'-' takes a number, not " + KindName(operand->kind)};
         const ValueKind kind = operand->kind;
@@ -633,6 +745,7 @@ private:
                 return expr;
             case Token::Type::Symbol:
                 if (token.text == "(") {
+                    Nesting nesting(*this);
                     auto inner = Expression();
                     Expect(")");
                     return inner;
@@ -662,6 +775,7 @@ private:
     std::vector<Token>* _tokens = nullptr;
     size_t _next = 0;
     int _line = 0;
+    int _nesting = 0;
     bool _inSection = false;
     bool _sawChoice = false;
     std::vector<IfFrame> _ifs;

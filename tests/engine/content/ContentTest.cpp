@@ -479,6 +479,58 @@ TEST_F(BasedContentTest, AFolderBuiltOnABaseTakesTheBasesContentWhereItHasNoneOf
     EXPECT_FALSE(capture.Contains("already used")) << "a shadowed key is no error";
 }
 
+/// A content folder of its own whose files hold values of the wrong kind and numbers too large.
+class MalformedContentTest : public testsupport::EngineTest {
+protected:
+    MalformedContentTest() : EngineTest(Engine::Options{TestFolder("malformed")}) {
+        root = Engine().content().Root();
+        std::filesystem::create_directories(root / "assets/notes");
+        std::filesystem::create_directories(root / "prefabs");
+        std::filesystem::create_directories(root / "scenes");
+        Write("assets/notes/Good.json", R"({"type": "Note", "_text": "fine"})");
+        Write("assets/notes/Huge.json", R"({"type": "Note", "_text": "x", "_value": 1e400})");
+        Write("assets/notes/KeyNumber.json", R"({"type": "Note", "key": 5})");
+        Write("assets/notes/NameList.json", R"({"type": "Note", "name": ["x"]})");
+        Write("assets/notes/TypeObject.json", R"({"type": {"is": "Note"}})");
+        Write("prefabs/Bad.json", R"({"name": 7, "components": [{"type": 3}, {"type": "Probe", "_count": 1e30}],)"
+                                  R"( "children": [{"prefab": 12}, {"name": "Kid"}]})");
+        Write("scenes/Main.json", R"({"objects": [{"name": "Root", "children": [{"prefab": "Bad"}, {"prefab": ["x"]}]}]})");
+        Write("scenes/Overflow.json", R"({"objects": [{"name": "R", "position": [0, -1e999, 0]}]})");
+        Write("build.json", R"({"scenes": ["Main", "Overflow"]})");
+    }
+    ~MalformedContentTest() override {
+        _engine.reset();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+    std::filesystem::path root;
+};
+
+TEST_F(MalformedContentTest, EachFaultIsAContentErrorNamingFileAndFieldAndTheRestLoads) {
+    LogCapture log;
+    EXPECT_GT(Engine().content().Validate(), 0);
+    const std::string notes = (root / "assets/notes").string();
+    const std::string bad = (root / "prefabs/Bad.json").string();
+    for (const std::string& error : {
+             notes + "/Huge.json: not valid JSON at '_value': [json.exception.out_of_range.406] number overflow parsing '1e400'",
+             notes + "/KeyNumber.json: key: expected a text, found a whole number; the asset is left out",
+             notes + "/NameList.json: name: expected a text, found a list; the asset is left out",
+             notes + "/TypeObject.json: type: expected a text, found an object; the asset is left out",
+             bad + ": GameObject: name: expected a text, found a whole number",
+             bad + ": GameObject: a component's \"type\" must be a text, not a whole number",
+             bad + ": GameObject: Probe._count: the number 1e+30 is out of range",
+             bad + ": GameObject/12: \"prefab\" must be a text naming a prefab, not a whole number; the instance is left out",
+             (root / "scenes/Main.json").string() + ": Root/[\"x\"]: \"prefab\" must be a text naming a prefab, not a list",
+             (root / "scenes/Overflow.json").string() + ": not valid JSON at 'objects[0].position[1]': ",
+         }) {
+        EXPECT_TRUE(log.Contains(error, spdlog::level::err)) << error;
+    }
+    EXPECT_EQ(Engine().content().LoadAsset<Note>("notes/Good")->_text, "fine");
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Main"));
+    GameObject* main = Engine().scenes().GetActiveScene()->GetRootGameObjects().at(0);
+    EXPECT_NE(main->transform()->Find("GameObject/Kid"), nullptr) << "the faulty prefab still builds what it can";
+}
+
 TEST_F(WritableContentTest, AMissingBaseIsNamed) {
     std::ofstream(root / "build.json") << R"({"base": "../no-such-content", "scenes": []})";
     LogCapture capture;

@@ -202,6 +202,63 @@ TEST(StoryTest, CompileErrorsNameTheSourceAndTheLine) {
     EXPECT_EQ(errors.size(), 2u) << "every problem is reported, not only the first";
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(StoryTest, NestingBeyondTheLimitIsACompileErrorNamingTheLine) {
+    struct Case {
+        const char* name;
+        std::string expression;
+        bool compiles;
+    };
+    const Case cases[] = {
+        {"parentheses at the limit", Repeated("(", 64) + "1" + Repeated(")", 64), true},
+        {"parentheses past it", Repeated("(", 65) + "1" + Repeated(")", 65), false},
+        {"ten thousand parentheses", Repeated("(", 10'000) + "1" + Repeated(")", 10'000), false},
+        {"a hundred thousand minuses", Repeated("- ", 100'000) + "1", false},
+        {"a hundred thousand nots", "1 == 1 and " + Repeated("not ", 100'000) + "true", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool condition = c.expression.find("true") != std::string::npos;
+        const std::string script = std::string("global int n = 0\nglobal bool b = false\nsection a\n  set ") +
+                                   (condition ? "b" : "n") + " = " + c.expression + "\n";
+        std::vector<std::string> errors;
+        auto compiled = StoryScript::Compile(script, "s.story", errors);
+        EXPECT_EQ(compiled != nullptr, c.compiles);
+        if (c.compiles) continue;
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "s.story:4: the expression nests deeper than 64 levels of parentheses, not and -");
+    }
+}
+
+TEST(StoryTest, LongChainsRunInALoop) {
+    // Each chain is hundreds of thousands of operations deep on its left.
+    const std::string script = "global int n = 0\nglobal bool b = false\nsection a\n"
+                               "  set n = 1" + Repeated(" + 1", 99'999) + "\n"
+                               "  set b = true" + Repeated(" and true", 99'999) + "\n"
+                               "  if false and 1 / 0 == 0 or b\n    say \"done\"\n  endif\n";
+    Story story(Compiled(script));
+    EXPECT_EQ(story.Continue(), "done") << "and/or still skip their right side";
+    EXPECT_EQ(story.GetGlobal("n"), Value(100'000));
+    EXPECT_EQ(story.GetGlobal("b"), Value(true));
+    EXPECT_TRUE(story.Error().empty()) << story.Error();
+}
+
+TEST(StoryTest, ATextThatGrowsPastTheLimitEndsTheStory) {
+    LogCapture log;
+    Story story(Compiled("global string big = \"doubled\"\nsection a\n" + Repeated("  set big = big + big\n", 64) +
+                         "  say \"never\"\n"));
+    EXPECT_EQ(story.Continue(), "");
+    EXPECT_TRUE(story.HasEnded());
+    EXPECT_TRUE(log.Contains("a text grew past 1048576 bytes; the story ends", spdlog::level::err));
+    EXPECT_LE(story.GetGlobal("big")->AsString().size(), 1u << 20);
+}
+
 /// A content folder of its own with story files in it.
 class StoryContentTest : public ::testing::Test {
 protected:

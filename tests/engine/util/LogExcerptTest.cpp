@@ -25,5 +25,11 @@ TEST(LogExcerptTest, ShortTextsStayWholeAndLongOnesAreCutAtACharacterWithTheirLe
     EXPECT_EQ(LogExcerpt(std::string(50'000'000, 'x')).size(), 2000u + std::string("... (50000000 bytes in all)").size());
 }
 
+TEST(LogExcerptTest, ControlCharactersAreWrittenAsEscapes) {
+    EXPECT_EQ(LogExcerpt(std::string("a\nb\tc\rd\0e\x1b[2Jf\x7f", 15)), "a\\nb\\tc\\rd\\u0000e\\u001b[2Jf\\u007f");
+    // The cut counts the text's own bytes, not its escapes.
+    EXPECT_EQ(LogExcerpt("\n\n\n\n\n", 2), "\\n\\n... (5 bytes in all)");
+}
+
 }  // namespace
 }  // namespace engine
