@@ -83,7 +83,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     EXPECT_EQ(saved.Version, 1);
     // Every flag of the shipped content, whichever minigames bring them.
     EXPECT_EQ(saved.GameFlagDatas.size(), Engine().content().LoadAssetsWithLabel<GameFlag>("default").size());
-    EXPECT_GE(saved.GameFlagDatas.size(), 46u);
+    EXPECT_GE(saved.GameFlagDatas.size(), 50u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {

@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/events/AuthoredEvent.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/serialization/Register.h"
 #include "support/EngineFixture.h"
@@ -185,10 +184,27 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) 
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->_count, 3);
     EXPECT_EQ(extra->_other.Get(), ProbeAt("Other"));
-    // So does a component it adds to the instance's root, after the prefab's own.
-    auto* added = placed->gameObject()->GetComponent<BoxCollider>();
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->size(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(ContentTest, AnInstanceLeavesOutComponentsOfItsRootAndAddsItsOwnThatLinkFromThePlacingDocument) {
+    Engine().scenes().LoadSceneNow("Main");
+    std::vector<GameObject*> made = Engine().content().InstantiateDocument(nlohmann::json::array(
+        {{{"prefab", "Thing"}, {"name", "Swapped"}, {"removeComponents", {"Probe"}},
+          {"components", {{{"type", "Probe"}, {"_label", "own"}, {"_other", "Other:Probe"}}}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    std::vector<Probe*> probes = made[0]->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 1u) << "the prefab's own probe is gone before it woke";
+    EXPECT_EQ(probes[0]->_label, "own");
+    EXPECT_TRUE(probes[0]->awake);
+    EXPECT_EQ(probes[0]->_other.Get(), ProbeAt("Other"));
+    EXPECT_EQ(ProbeAt("Swapped/Inner")->_label, "inner") << "children keep theirs";
+
+    LogCapture capture;
+    made = Engine().content().InstantiateDocument(nlohmann::json::array({{{"prefab", "Thing"}, {"removeComponents", {"Rigidbody", 3}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '\"Rigidbody\"' to leave out"));
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '3' to leave out"));
+    EXPECT_EQ(made[0]->GetComponents<Probe>().size(), 1u);
 }
 
 TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {
