@@ -17,6 +17,18 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
     return v / length;
 }
 
+float Angle(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 a = SafeNormalize(from);
+    const glm::vec3 b = SafeNormalize(to);
+    if (a == glm::vec3(0.0f) || b == glm::vec3(0.0f)) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
+    const float angle = Angle(from, to);
+    return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
+}
+
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength) {
     float length = glm::length(v);
     if (length <= maxLength || length <= 0.0f) return v;

@@ -14,6 +14,12 @@ inline constexpr float kNormalizeEpsilon = 1e-5f;
 glm::vec2 SafeNormalize(const glm::vec2& v);
 glm::vec3 SafeNormalize(const glm::vec3& v);
 
+/// The unsigned angle between two directions in degrees (0 to 180); 0 when either is zero.
+float Angle(const glm::vec3& from, const glm::vec3& to);
+/// The angle from `from` to `to` in degrees (-180 to 180), signed by the turn about `axis`
+/// (about +Y, +Z to +X is +90); 0 when either is zero.
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
+
 /// v with its length capped at maxLength.
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
 

@@ -1,5 +1,6 @@
 #include "world/npc/PrankelStateMachineController.h"
 
+#include "engine/Log.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 
@@ -12,6 +13,11 @@ void PrankelStateMachineController::Awake() {
 
 void PrankelStateMachineController::Tick() {
     if (_stateMachine && _stateMachine->CurrentState()) _stateMachine->Tick();
+}
+
+void PrankelStateMachineController::Trigger() {
+    engine::Log::Info("Trigger");
+    ShouldTrigger = true;
 }
 
 }  // namespace game

@@ -24,7 +24,8 @@ public:
     void Init() override = 0;
     /// Ticks the machine once it has a state.
     void Tick() override;
-    virtual void Trigger() { ShouldTrigger = true; }
+    /// Logs "Trigger" and sets ShouldTrigger.
+    virtual void Trigger();
     /// The machine the last Init built, or none before the first.
     qvtools::statemachine::StateMachine* StateMachine() const { return _stateMachine.get(); }
 

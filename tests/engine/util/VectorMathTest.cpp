@@ -27,6 +27,27 @@ TEST(VectorMathTest, SafeNormalizeKeepsTheDirectionOfRealVectors) {
     EXPECT_EQ(ClampMagnitude(glm::vec3(0, 1, 0), 5.0f), glm::vec3(0, 1, 0));
 }
 
+TEST(VectorMathTest, AnglesAreInDegreesAndSignedByTheTurnAboutTheAxis) {
+    const glm::vec3 up(0, 1, 0);
+    struct Case {
+        glm::vec3 from, to;
+        float angle, signedAboutUp;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, 90.0f, 90.0f},
+        {{0, 0, 1}, {-1, 0, 0}, 90.0f, -90.0f},
+        {{0, 0, 2}, {1, 0, 1}, 45.0f, 45.0f},
+        {{0, 0, 1}, {0, 0, -3}, 180.0f, 180.0f},
+        {{0, 0, 1}, {0, 0, 1}, 0.0f, 0.0f},
+        {{0, 0, 0}, {1, 0, 0}, 0.0f, 0.0f},
+        {{1, 0, 0}, {0, 0, 0}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Angle(c.from, c.to), c.angle, 1e-3f) << c.to.x << " " << c.to.z;
+        EXPECT_NEAR(SignedAngle(c.from, c.to, up), c.signedAboutUp, 1e-3f) << c.to.x << " " << c.to.z;
+    }
+}
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 constexpr float kFrame = 1.0f / 60.0f;
