@@ -50,9 +50,13 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     RowsChanged(y, y + 1);
 }
 
+std::array<uint8_t, 4> Texture::Encode(const Color& color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+}
+
 void Texture::Fill(const Color& color) {
-    const uint8_t rgba[4] = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    for (size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], rgba, 4);
+    const std::array<uint8_t, 4> rgba = Encode(color);
+    for (size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], rgba.data(), 4);
     WholeChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Color.h"
 #include "engine/serialization/EnumNames.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,8 @@ public:
     /// band when nothing did); none when the whole texture must be sent again: it was
     /// replaced, resized or sampled anew since, or the version is too old to tell.
     std::optional<RowBand> ChangedRowsSince(uint64_t version) const;
+    /// A colour's four bytes as the texture stores them.
+    static std::array<uint8_t, 4> Encode(const Color& color);
 
     FilterMode filterMode() const { return _filterMode; }
     void SetFilterMode(FilterMode mode);

@@ -189,6 +189,7 @@ protected:
     IntGameFlag* HighscoreFlag() const { return _highscoreFlag.Get(); }
     IntGameFlag* StreakFlag() const { return _streakFlag.Get(); }
     SceneTransitionTrigger* SceneTransition() const { return _sceneTransition.Get(); }
+    void SetSceneTransition(SceneTransitionTrigger* exit) { _sceneTransition = exit; }
 
     int _scoreTotal = 0;
 
