@@ -9,7 +9,7 @@
 #include "flow/minigame/MinigameContentCheck.h"
 #include "minigames/driving_range/DrivingRangeGolfer.h"
 #include "minigames/driving_range/DrivingRangeManager.h"
-#include "support/MinigameSceneFixture.h"
+#include "RunnerSceneFixture.h"
 #include "support/SetFields.h"
 #include "world/interaction/Shout.h"
 #include "world/obstacles/Obstacle.h"
@@ -26,36 +26,13 @@ namespace {
 using game::DrivingRangeGolfer;
 using game::RunnerSection;
 
-/// The shipped driving range, loaded as its door loads it, played into its gameplay.
-class DrivingRangeTest : public testsupport::MinigameSceneTest {
+/// The shipped driving range, played into its gameplay.
+class DrivingRangeTest : public RunnerSceneTest<game::DrivingRangeManager> {
 protected:
-    static inline const std::vector<std::string> kManagers = {
-        "SceneTransitionManager", "AnalyticsManager", "FlagManager", "QuestManager", "AudioManager",
-        "EpisodeManager", "InteractionManager"};
+    DrivingRangeTest() : RunnerSceneTest("DrivingRange", 7) {}
 
-    DrivingRangeTest() : MinigameSceneTest(PRANKELS_CONTENT_DIR, kManagers) { engine::Random::Seed(7); }
-
-    void Open() {
-        BuildScene("DrivingRange");
-        Begin();
-    }
-    void OpenAndPlay() {
-        Open();
-        StepSeconds(0.5);
-        ASSERT_TRUE(driver.PressText("Play!"));
-        StepSeconds(4.7);
-        ASSERT_TRUE(Manager().InGameplay());
-    }
-
-    game::DrivingRangeManager& Manager() { return *engine::FindObjectOfType<game::DrivingRangeManager>(); }
     game::Player& ThePlayer() { return *Manager().Player(); }
     game::RunnerMovement& Runner() { return *Manager().Runner(); }
-    RunnerSection* Section(int index) { return Manager().Track().Sections().at(index).Get(); }
-    std::vector<float> TrackZ() {
-        std::vector<float> z;
-        for (const auto& ref : Manager().Track().Sections()) z.push_back(ref ? ref->transform()->position().z : -1.0f);
-        return z;
-    }
     void Place(const glm::vec3& at) { ThePlayer().GetMovement()->Teleport(at, glm::quat(1, 0, 0, 0)); }
     /// Out of the first section and on into the second, past both of its ends.
     void LeaveFirstSection() {

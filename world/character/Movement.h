@@ -102,6 +102,8 @@ public:
     float MaxEnergy() const { return _maxEnergy; }
     float RechargeRate() const { return _rechargeRate; }
     bool StopOnStun() const { return _stopOnStun; }
+    /// Radians a second the mover turns by.
+    float RotateSpeed() const { return _rotateSpeed; }
     bool UseAgent() const { return _useAgent; }
 
     void Awake() override;
