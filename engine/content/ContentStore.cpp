@@ -599,6 +599,7 @@ std::vector<GameObject*> ContentStore::BuildLinked(const std::function<void(Cont
     ContentBuilder builder(*this, links);
     build(builder, roots);
     links.ResolveAll();
+    builder.FinishBuild();
     return roots;
 }
 

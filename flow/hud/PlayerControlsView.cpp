@@ -35,18 +35,18 @@ engine::Routine PlayerControlsView::HideWithoutPlayer() {
 }
 
 void PlayerControlsView::Bind(Movement* movement) {
+    // A runner scene's player has its own stick mover in place of the walking one.
     if (auto* mover = dynamic_cast<JoystickMovement*>(movement)) {
         _playerMovement = mover;
         if (MovementJoystick* stick = _movementJoystick.Get()) stick->SetMover(mover);
+        _transitionSubscription.Reset();
+        // The HUD lives across loads: hidden in a scene without a player, it comes back with
+        // the next one (unless that player is already on a scripted walk).
         if (auto* walker = dynamic_cast<BaseMovement*>(mover)) {
             // The scripted walks of doors and conversations hide the controls while they run.
             _transitionSubscription = walker->Transitioning.Subscribe(this, [this](bool show) { OnTransition(show); });
-            // The HUD lives across loads: hidden in a scene without a player, it comes back with
-            // the next one (unless that player is already on a scripted walk).
             OnTransition(!walker->Transition());
         } else {
-            // A stick-driven machine (the gallery's turret) takes no scripted walks.
-            _transitionSubscription.Reset();
             OnTransition(true);
         }
     }

@@ -80,7 +80,7 @@ TEST_F(GameContentTest, TheGameRootStartsBindsAFreshSaveAndQuitsWithoutAnError) 
     GameData saved;
     ASSERT_TRUE(FromJson(StoredOnDisk(GamePersistence::kGameDataKey), saved));
     EXPECT_EQ(saved.Version, 1);
-    EXPECT_EQ(saved.GameFlagDatas.size(), 57u);
+    EXPECT_EQ(saved.GameFlagDatas.size(), 61u);
 }
 
 TEST_F(GameContentTest, TheShippedPlayerSoundsItsFootstepsAsItWalks) {

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/internal/Lifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -18,8 +20,8 @@ namespace {
 // Prefabs that place each other in a loop would never end.
 constexpr int kMaxPrefabDepth = 32;
 
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "static", "components", "children", "prefab", "overrides", "comment"};
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "static",
+                                 "components", "removeComponents", "children", "prefab", "overrides", "comment"};
 
 }  // namespace
 
@@ -199,12 +201,22 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
     ReadContext ctx = Context(file, root, scene, outerScope);
     ApplyObjectProperties(*root, node, ctx);
     _errors += ctx.errors;
+    // Components of the prefab's root the placing document leaves out (a runner scene's player
+    // moves with its own mover, not the walking one), gone once the links are in, before anything wakes.
+    if (auto it = node.find("removeComponents"); it != node.end()) RemoveComponents(*root, *it, ctx);
     if (auto it = node.find("overrides"); it != node.end()) {
         if (!it->is_object()) {
             Error(file, where(), "'overrides' must be an object");
         } else {
             for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(*root, o.key(), o.value(), ctx);
         }
+    }
+    // Components the placing document adds to the instance's root (a minigame's own controller
+    // on a shared body), after the prefab's own; their links also read from the placing document.
+    if (auto it = node.find("components"); it != node.end()) {
+        ctx.errors = 0;
+        AddComponents(*root, *it, ctx);
+        _errors += ctx.errors;
     }
     // Children the placing document adds under the instance (a minigame's gear on the player);
     // their links read from the placing document, not from inside the prefab.
@@ -216,6 +228,32 @@ GameObject* ContentBuilder::BuildPrefabInstance(const nlohmann::json& node, Scen
         }
     }
     return root;
+}
+
+void ContentBuilder::FinishBuild() {
+    // Links into a left-out component's fields are pending until every link is resolved.
+    std::vector<std::function<void()>> steps;
+    steps.swap(_finalSteps);
+    for (auto& step : steps) step();
+}
+
+void ContentBuilder::RemoveComponents(GameObject& root, const nlohmann::json& list, ReadContext& ctx) {
+    if (!list.is_array()) {
+        Error(ctx.file, root.Path(), "'removeComponents' must be a list of component type names");
+        return;
+    }
+    for (const auto& entry : list) {
+        const std::string typeName = entry.is_string() ? entry.get<std::string>() : std::string();
+        Component* component = typeName.empty() || typeName == "Transform" ? nullptr : detail::FindComponentByTypeName(root, typeName);
+        if (!component) {
+            Error(ctx.file, root.Path(), "'removeComponents': the instance's root has no component '" + entry.dump() + "' to leave out");
+            continue;
+        }
+        Ref<Component> leftOut = component;
+        _finalSteps.push_back([leftOut] {
+            if (Component* c = leftOut.Get()) Engine::Current().lifecycle().DestroyUnwoken(c);
+        });
+    }
 }
 
 void ContentBuilder::ApplyOverride(GameObject& root, const std::string& key, const nlohmann::json& value, ReadContext ctx) {

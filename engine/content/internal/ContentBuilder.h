@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,12 +36,17 @@ public:
     void ReadObjectFields(Object& object, const nlohmann::json& fields, ReadContext& ctx, bool warnUnknown);
 
     int Errors() const { return _errors; }
+    /// Runs what waits for every link to be resolved (components an instance leaves out go
+    /// then); called right after the links' pass.
+    void FinishBuild();
 
 private:
     GameObject* BuildPrefabInstance(const nlohmann::json& node, Scene& scene, Transform* parent,
                                     const std::string& file, Transform* outerScope);
     void ApplyObjectProperties(GameObject& go, const nlohmann::json& node, ReadContext& ctx);
     void AddComponents(GameObject& go, const nlohmann::json& list, ReadContext& ctx);
+    /// Leaves out components of a prefab instance's root, named by type, before they wake.
+    void RemoveComponents(GameObject& root, const nlohmann::json& list, ReadContext& ctx);
     void ApplyOverride(GameObject& root, const std::string& key, const nlohmann::json& value, ReadContext ctx);
     ReadContext Context(const std::string& file, GameObject* holder, Scene& scene, Transform* scopeRoot);
     void Error(const std::string& file, const std::string& where, const std::string& message);
@@ -50,6 +57,7 @@ private:
     int _depth = 0;
     Scene* _rootScene = nullptr;
     bool _rootPathsUnchecked = false;
+    std::vector<std::function<void()>> _finalSteps;
 };
 
 }  // namespace engine

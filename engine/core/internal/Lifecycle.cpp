@@ -230,6 +230,15 @@ void Lifecycle::DestroyUnwoken(GameObject* object) {
     Destroy(object);
 }
 
+void Lifecycle::DestroyUnwoken(Component* component) {
+    if (component->_awoken) {
+        Log::Error("A component of '{}' has woken; it is destroyed as a live one", component->gameObject()->Path());
+        RequestDestroy(component);
+        return;
+    }
+    DestroyComponentNow(component);
+}
+
 void Lifecycle::Destroy(GameObject* object) {
     std::vector<GameObject*> subtree = Subtree(object);
     std::vector<Component*> components;

@@ -48,6 +48,8 @@ public:
     /// Destroys objects that content built and never woke (a scene read aside); they are in
     /// no list, so this is safe at any time.
     void DestroyUnwoken(GameObject* object);
+    /// The same for one component content built and a later step of the build leaves out.
+    void DestroyUnwoken(Component* component);
     /// True while an update list is being walked.
     bool Dispatching() const { return _dispatching > 0; }
     void FlushDestroys();

@@ -186,6 +186,27 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndResolveLinksInsideThePrefab) 
     EXPECT_EQ(extra->_other.Get(), ProbeAt("Other"));
 }
 
+TEST_F(ContentTest, AnInstanceLeavesOutComponentsOfItsRootAndAddsItsOwnThatLinkFromThePlacingDocument) {
+    Engine().scenes().LoadSceneNow("Main");
+    std::vector<GameObject*> made = Engine().content().InstantiateDocument(nlohmann::json::array(
+        {{{"prefab", "Thing"}, {"name", "Swapped"}, {"removeComponents", {"Probe"}},
+          {"components", {{{"type", "Probe"}, {"_label", "own"}, {"_other", "Other:Probe"}}}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    std::vector<Probe*> probes = made[0]->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 1u) << "the prefab's own probe is gone before it woke";
+    EXPECT_EQ(probes[0]->_label, "own");
+    EXPECT_TRUE(probes[0]->awake);
+    EXPECT_EQ(probes[0]->_other.Get(), ProbeAt("Other"));
+    EXPECT_EQ(ProbeAt("Swapped/Inner")->_label, "inner") << "children keep theirs";
+
+    LogCapture capture;
+    made = Engine().content().InstantiateDocument(nlohmann::json::array({{{"prefab", "Thing"}, {"removeComponents", {"Rigidbody", 3}}}}));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '\"Rigidbody\"' to leave out"));
+    EXPECT_TRUE(capture.Contains("the instance's root has no component '3' to leave out"));
+    EXPECT_EQ(made[0]->GetComponents<Probe>().size(), 1u);
+}
+
 TEST_F(ContentTest, InstantiateBuildsAPrefabAndWakesIt) {
     GameObject* go = Engine().content().Instantiate("Thing");
     ASSERT_NE(go, nullptr);
