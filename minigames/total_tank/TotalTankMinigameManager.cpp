@@ -192,18 +192,20 @@ void TotalTankMinigameManager::CallJeepBack() {
 engine::Animator* TotalTankMinigameManager::GetNextJeep() {
     engine::Transform* turret = _turret.Get();
     if (!turret || _jeepSpawners.size() < 2) return nullptr;
-    std::vector<engine::Animator*> candidates;
+    _candidates.clear();
+    // A reveal that finds no spawner to the side asks again every frame: its angles are logged once.
+    const bool log = _jeepRevealTimer <= 0.0f;
     // The last spawner is a spare, never examined.
     for (size_t i = 0; i + 1 < _jeepSpawners.size(); ++i) {
         engine::Animator* spawner = _jeepSpawners[i].Get();
         if (!spawner) continue;
         const float angle = engine::Angle(Forward(*turret), spawner->transform()->position() - turret->position());
-        engine::Log::Info("{}: {}", spawner->gameObject()->name(), angle);
-        if (angle > kMinSpawnAngle && angle < kMaxSpawnAngle) candidates.push_back(spawner);
+        if (log) engine::Log::Info("{}: {}", spawner->gameObject()->name(), angle);
+        if (angle > kMinSpawnAngle && angle < kMaxSpawnAngle) _candidates.push_back(spawner);
     }
     // None to the side: no jeep this frame; the reveal asks again next frame.
-    if (candidates.empty()) return nullptr;
-    return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()) - 1)];
+    if (_candidates.empty()) return nullptr;
+    return _candidates[engine::Random::Range(0, static_cast<int>(_candidates.size()) - 1)];
 }
 
 void TotalTankMinigameManager::ShowArrows(bool left, bool right) {

@@ -102,6 +102,7 @@ private:
     std::vector<engine::Ref<TankTarget>> _targets;
     engine::Ref<engine::Animator> _currentJeep;
     int _jeepHits = 0;
+    std::vector<engine::Animator*> _candidates;
 
     engine::Subscription _jeepHitSubscription;
     engine::Subscription _targetHitSubscription;
