@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
+#include "engine/services/EventLog.h"
 #include "engine/serialization/JsonSerializer.h"
 #include "engine/util/Random.h"
 #include "progression/customization/CharacterCustomization.h"
@@ -22,11 +23,14 @@
 #include "world/character/Player.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -132,6 +136,30 @@ protected:
         auto* slot = engine::ContentStore::Instance().LoadAsset<game::CustomizationItem>(itemKey)->SlotType();
         game::EquippedItem* entry = rig ? rig->Item(slot) : nullptr;
         return entry && entry->Item.Get() && entry->Transform.Get() ? entry->Item->name() : "none";
+    }
+
+    /// The final score the results showed in a dump-ui of the output (FinalScore "N"), without
+    /// its thousands separators; empty when there is none.
+    static std::string FinalScore(const std::string& out) {
+        const size_t at = out.find("FinalScore \"");
+        if (at == std::string::npos) return "";
+        std::string score = out.substr(at + 12, out.find('"', at + 12) - (at + 12));
+        std::erase(score, ',');
+        return score;
+    }
+
+    /// How many analytics events of events.jsonl report a minigame run's interaction ("mini
+    /// game ACTION") for the minigame whose section is given ("hide and seek").
+    static int RunEvents(const std::string& section, const std::string& action) {
+        std::ifstream events(engine::EventLog::FilePath());
+        int found = 0;
+        for (std::string line; std::getline(events, line);) {
+            nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+            if (!entry.is_object() || entry.value("service", "") != "analytics" || !entry.contains("params")) continue;
+            const nlohmann::json& params = entry["params"];
+            if (params.value("section", "") == section && params.value("interaction", "") == "mini game " + action) ++found;
+        }
+        return found;
     }
 
     /// The save record as the last launch left it on disk.

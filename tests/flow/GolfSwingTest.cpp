@@ -3,6 +3,7 @@
 #include "flow/kits/golf/GolfHole.h"
 #include "flow/kits/golf/Golfer.h"
 #include "world/interaction/InteractionManager.h"
+#include "world/character/Movement.h"
 #include "world/throwing/AimAbility.h"
 
 #include "engine/content/ContentStore.h"
@@ -193,6 +194,19 @@ TEST_F(GolfSwingTest, AGolfersOwnShotSinksAsItsOwnAndAnyOtherPushAsTheCourses) {
         Object::Destroy(hole);
         Step();
     }
+}
+
+TEST_F(GolfSwingTest, AnNpcGolferStoppedBeforeItPlacesItsBallStillWalksUpToIt) {
+    Golfer* golfer = NpcGolfer({0, 0, 0});
+    Step(1, kStep);
+    golfer->gameObject()->GetComponent<Movement>()->StopAgent();
+    golfer->SetNewBall();
+    GolfBall* ball = golfer->CurrentBall();
+    ASSERT_NE(ball, nullptr);
+    ball->TargetTransform()->SetLocalPosition({1.5f, 0, -1.5f});
+    golfer->MoveToBall();
+    StepSeconds(3.0, kStep);
+    EXPECT_LT(glm::distance(golfer->transform()->position(), ball->TargetTransform()->position()), 0.1f);
 }
 
 TEST_F(GolfSwingTest, AnNpcGolferPlacesItsBallWalksToItAimsAtTheHoleAndStrikesIt) {

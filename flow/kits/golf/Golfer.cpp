@@ -48,7 +48,11 @@ void Golfer::MoveToBall() {
     glm::vec3 at = ball->transform()->position();
     ball->transform()->SetPosition({at.x, transform()->position().y, at.z});
     Character* character = _character.Get();
-    if (Movement* movement = character ? character->GetMovement() : nullptr) movement->MoveTo(ball->TargetTransform());
+    // A golfer stopped by its last state (a reaction, the end of a walk) must walk again, not
+    // only be given the spot.
+    engine::Transform* stance = ball->TargetTransform();
+    Movement* movement = character ? character->GetMovement() : nullptr;
+    if (movement && stance) movement->MoveTo(stance->position(), false);
 }
 
 float Golfer::PowerMultiplier(float distance, float maxPower) {
