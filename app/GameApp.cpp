@@ -8,6 +8,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ContentStore.h"
 #include "engine/core/Engine.h"
+#include "engine/util/Random.h"
 #include "engine/platform/Preferences.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/SceneManager.h"
@@ -103,6 +104,8 @@ int GameApp::Run() {
     options.runBootHooks = true;
     if (!_commandLine.contentRoot.empty()) options.contentRoot = _commandLine.contentRoot;
     _engine = std::make_unique<engine::Engine>(options);
+    // A script plays out the same on every run: its minigames' draws come from one seed.
+    if (_script) engine::Random::Seed(kScriptSeed);
     // Read before the first frame: the store holds the whole save, which may run to megabytes.
     engine::Preferences::Load();
     if (!Start()) return 2;

@@ -4,6 +4,7 @@
 #include "app/HeadlessScript.h"
 #include "engine/ui/UiDriver.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -16,6 +17,9 @@ namespace app {
 /// frames headless or in a window until the frame budget, the script or a quit request ends it.
 class GameApp {
 public:
+    /// Where a scripted run's random draws start, so the script plays the same every time.
+    static constexpr uint64_t kScriptSeed = 24;
+
     explicit GameApp(CommandLine commandLine);
     ~GameApp();
     /// The process exit code: 0 on a clean run, 1 when a script check failed, 2 on bad input.

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/content/ContentStore.h"
 #include "flow/minigame/MinigameManager.h"
+#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/scenes/SceneInfo.h"
 
 namespace game {
@@ -43,6 +44,15 @@ std::vector<std::string> MinigameContentCheck::Run(engine::ContentStore& content
         for (std::string& problem : RunScene(content, content.SceneNameAt(i), minigame, managers)) problems.push_back(std::move(problem));
     }
     return problems;
+}
+
+bool MinigameContentCheck::SceneComplete(const MinigameManager& manager, const std::string& minigame) {
+    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
+    std::vector<std::string> problems = manager.ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
+    if (problems.empty()) return true;
+    for (const std::string& problem : problems) engine::Log::Error(problem);
+    engine::Log::Error("{} '{}' is refused: its scene is not complete", minigame, manager.gameObject()->name());
+    return false;
 }
 
 }  // namespace game

@@ -51,6 +51,12 @@ public:
     static std::vector<std::string> RunScene(engine::ContentStore& content, const std::string& scene, const std::string& minigame,
                                              const Finder& managers);
 
+    /// Whether the manager's current scene has all a run needs (its ContentProblems with the
+    /// scene's description); when it has not, each problem is logged and then "<minigame>
+    /// '<name>' is refused: its scene is not complete". A minigame that refuses an incomplete
+    /// scene asks it in its Start.
+    static bool SceneComplete(const MinigameManager& manager, const std::string& minigame);
+
     /// Whether an authored list of links holds an entry that reads as none.
     template <class T>
     static bool HasEmptyEntry(const std::vector<engine::Ref<T>>& list) {

@@ -15,8 +15,22 @@ namespace game {
 
 ENGINE_COMPONENT(TimingMeterController);
 
+namespace {
+
+/// The meter's tap: a press while its cooldown runs is not taken (the button shows it spent,
+/// and a finger landing in the meter's first moments must not settle it).
+class MeterTap : public game::Interaction {
+public:
+    using Interaction::Interaction;
+    void Action() override {
+        if (!OnCooldown()) Interaction::Action();
+    }
+};
+
+}  // namespace
+
 void TimingMeterController::Start() {
-    _interaction = std::make_unique<game::Interaction>(_interactionType.Get(), [this] { SendResults(); }, kTapCooldown);
+    _interaction = std::make_unique<MeterTap>(_interactionType.Get(), [this] { SendResults(); }, kTapCooldown);
 }
 
 void TimingMeterController::OnDestroy() {
@@ -51,7 +65,7 @@ void TimingMeterController::Bind(MeterHit values) {
     _greatRange = {s + a / 2.0f - g / 2.0f, s + a / 2.0f + g / 2.0f};
     MeterActive.Raise();
     _routine = StartRoutine(Sweep(values.Speed));
-    if (UIManager* ui = UIManager::Instance.Get()) ui->TransitionView(_config.Get());
+    ShowScreen();
     if (_interaction) {
         _interaction->StartCooldown();
         if (InteractionManager* interactions = InteractionManager::Instance.Get()) interactions->AddInteraction(_interaction.get());
@@ -101,10 +115,21 @@ void TimingMeterController::Withdraw() {
         interactions->RemoveInteraction(_interaction.get());
 }
 
+void TimingMeterController::ShowScreen() {
+    if (_showRoutine.IsRunning()) StopRoutine(_showRoutine);
+    // Run here rather than on the registry, so a Stop before the screen is up can call it off.
+    if (UIManager* ui = UIManager::Instance.Get()) _showRoutine = StartRoutine(ui->TransitionViewRoutine(_config.Get(), {}));
+}
+
 void TimingMeterController::Stop() {
     if (_routine.IsRunning()) StopRoutine(_routine);
     // No tap may stay on the button to report to whoever listens later.
     Withdraw();
+    if (_showRoutine.IsRunning()) {
+        StopRoutine(_showRoutine);
+        _visible = false;
+        return;
+    }
     UIManager* ui = UIManager::Instance.Get();
     if (ui && ui->ViewIsActive(_config.Get())) Hide();
 }

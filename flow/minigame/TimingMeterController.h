@@ -25,8 +25,9 @@ namespace game {
 /// centred in it, a marker sweeping back and forth, and a tap on the action button judged
 /// MISS, OKAY or GREAT (each zone with a 0.01 tolerance). One per scene.
 ///
-/// A meter stopped before the tap leaves no tap behind; binding a new meter stops the one
-/// still sweeping.
+/// A meter stopped before the tap leaves no tap behind, and one stopped before its screen is
+/// up never shows it; binding a new meter stops the one still sweeping. A press of the tap
+/// in its first 0.3 s is not taken.
 class TimingMeterController : public Singleton<TimingMeterController> {
 public:
     static constexpr float kOffset = 0.03f;
@@ -87,6 +88,7 @@ public:
 
 private:
     engine::Routine Sweep(float speed);
+    void ShowScreen();
     void Withdraw();
     static float Width(const engine::RectTransform* rect);
 
@@ -106,6 +108,7 @@ private:
     glm::vec2 _okayRange{0.0f};
     glm::vec2 _greatRange{0.0f};
     engine::Routine _routine;
+    engine::Routine _showRoutine;
     bool _tapped = false;
     bool _visible = false;
 };

@@ -3,8 +3,8 @@
 #include "engine/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Register.h"
+#include "flow/minigame/MinigameContentCheck.h"
 #include "flow/kits/runner/RunnerMovement.h"
-#include "flow/scenes/SceneTransitionManager.h"
 
 namespace game {
 
@@ -30,13 +30,7 @@ std::vector<std::string> DrivingRangeManager::ContentProblems(const SceneInfo* s
 }
 
 void DrivingRangeManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) engine::Log::Error(problem);
-        engine::Log::Error("Driving range '{}' is refused: its scene is not complete", gameObject()->name());
-        return;
-    }
+    if (!MinigameContentCheck::SceneComplete(*this, "Driving range")) return;
     _track.Bind(this);
     _track.SetOffset(_sectionOffset);
     MinigameManager::Start();

@@ -7,7 +7,6 @@
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/MinigameContentCheck.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "flow/ui/UIManager.h"
 #include "world/markers/WaypointEntity.h"
 
@@ -47,14 +46,7 @@ std::vector<std::string> HideAndSeekManager::ContentProblems(const SceneInfo* sc
 }
 
 void HideAndSeekManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (problems.empty()) {
-        MinigameManager::Start();
-        return;
-    }
-    for (const std::string& problem : problems) engine::Log::Error(problem);
-    engine::Log::Error("Hide and seek '{}' is refused: its scene is not complete", gameObject()->name());
+    if (MinigameContentCheck::SceneComplete(*this, "Hide and seek")) MinigameManager::Start();
 }
 
 // --- events ---

@@ -6,7 +6,6 @@
 #include "flow/kits/golf/GolfHole.h"
 #include "flow/kits/golf/Golfer.h"
 #include "flow/minigame/MinigameContentCheck.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "world/character/Character.h"
 
 #include <algorithm>
@@ -42,14 +41,7 @@ std::vector<std::string> ShankShotMinigameManager::ContentProblems(const SceneIn
 }
 
 void ShankShotMinigameManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (problems.empty()) {
-        MinigameManager::Start();
-        return;
-    }
-    for (const std::string& problem : problems) engine::Log::Error(problem);
-    engine::Log::Error("Shank shot '{}' is refused: its scene is not complete", gameObject()->name());
+    if (MinigameContentCheck::SceneComplete(*this, "Shank shot")) MinigameManager::Start();
 }
 
 // --- events ---

@@ -7,7 +7,6 @@
 #include "engine/serialization/Register.h"
 #include "engine/util/Random.h"
 #include "flow/minigame/MinigameContentCheck.h"
-#include "flow/scenes/SceneTransitionManager.h"
 #include "minigames/target_practice/GoalTrigger.h"
 
 #include <algorithm>
@@ -40,13 +39,7 @@ std::vector<std::string> TargetPracticeManager::ContentProblems(const SceneInfo*
 }
 
 void TargetPracticeManager::Start() {
-    SceneTransitionManager* scenes = SceneTransitionManager::Instance.Get();
-    std::vector<std::string> problems = ContentProblems(scenes ? scenes->CurrentSceneInfo() : nullptr);
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) engine::Log::Error(problem);
-        engine::Log::Error("Target practice '{}' is refused: its scene is not complete", gameObject()->name());
-        return;
-    }
+    if (!MinigameContentCheck::SceneComplete(*this, "Target practice")) return;
     MinigameManager::Start();
     _availableBalls = _soccerBalls;
     if (game::Player* player = Player()) _dressThePart.CheckOutfit(player->Outfit());

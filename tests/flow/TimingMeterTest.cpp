@@ -102,6 +102,36 @@ TEST_F(TimingMeterTest, InARunTheScreenShowsOverTheGameplayAndTheActionButtonsTa
     EXPECT_EQ(Manager().TotalScore(), 10) << "the run's own tap is on the button again";
 }
 
+TEST_F(TimingMeterTest, APressOfTheActionButtonInTheFirstTenthsIsNotTakenAndTheTapStaysOpenForTheNext) {
+    PlayThroughIntro();
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.1);
+    const std::string button = "UI MANAGER/Canvas/PlayerControls/Controls/Action";
+    ASSERT_TRUE(Visible("TimingMeter"));
+    ASSERT_TRUE(driver.Press(button)) << "a finger can press it";
+    StepSeconds(0.1);
+    EXPECT_TRUE(seen.empty()) << "inside the cooldown the press settles nothing";
+    EXPECT_TRUE(Offered());
+    EXPECT_FALSE(driver.Find(std::string(kScreen) + "Hit")->activeSelf());
+    StepSeconds(0.15);
+    ASSERT_TRUE(driver.Press(button));
+    EXPECT_EQ(seen.size(), 1u) << "the cooldown was not pushed back by the early press";
+}
+
+TEST_F(TimingMeterTest, AMeterStoppedBeforeItsScreenIsUpNeverShowsIt) {
+    Meter().Bind({2.0f, 30, 10});
+    Meter().Stop();
+    StepSeconds(1.0);
+    EXPECT_FALSE(Visible("TimingMeter"));
+    EXPECT_FALSE(Meter().Visible());
+    EXPECT_TRUE(Visible("TutorialView")) << "the screen below stays";
+    EXPECT_FALSE(Offered());
+    EXPECT_TRUE(seen.empty());
+    Meter().Bind({2.0f, 30, 10});
+    StepSeconds(0.2);
+    EXPECT_TRUE(Visible("TimingMeter")) << "the next meter shows as usual";
+}
+
 TEST_F(TimingMeterTest, TheMarkerSweepsAcrossInItsSpeedAndComesBack) {
     engine::Random::Seed(2);
     Meter().Bind({2.0f, 30, 10});
