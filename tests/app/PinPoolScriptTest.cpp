@@ -1,58 +1,21 @@
-#include "RestartFixture.h"
+#include "DoorVisitFixture.h"
 
-#include "flow/hud/InteractionButton.h"
-#include "flow/hud/PlayerControlsView.h"
-#include "flow/minigame/MinigameManager.h"
-#include "flow/scenes/SceneTransitionTrigger.h"
-
-#include <map>
 #include <string>
 
 namespace app {
 namespace {
 
-class PinPoolScriptTest : public apptest::RestartTest {
-protected:
-    static std::map<std::string, std::string> SavedFlags() {
-        std::map<std::string, std::string> flags;
-        for (const auto& record : Saved().GameFlagDatas) flags[record->name] = record->value;
-        return flags;
-    }
-};
+using PinPoolScriptTest = apptest::DoorVisitTest;
 
 TEST_F(PinPoolScriptTest, AVisitFromTheCityDoorPlaysARunAndComesBackOutOfTheDoor) {
-    bool inMinigameAtQuit = true;
-    bool doorOffered = false;
-    AtQuit([&] {
-        inMinigameAtQuit = static_cast<bool>(game::MinigameManager::Instance);
-        game::PlayerControlsView* controls = game::PlayerControlsView::Instance.Get();
-        game::InteractionButton* action = controls ? controls->PrimaryButton() : nullptr;
-        auto* door = action ? dynamic_cast<game::SceneTransitionTrigger*>(action->CurrentInteraction()) : nullptr;
-        doorOffered = door && door->gameObject()->name() == "PinPoolDoor" && action->IsInteractable();
-    });
-    testing::internal::CaptureStdout();
-    const int code = Launch("CityZone", "pin_pool_run.txt");
-    const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(code, 0) << out;
-    // The results as dump-ui printed them: FinalScore "N".
-    const size_t at = out.find("FinalScore \"");
-    ASSERT_NE(at, std::string::npos) << out;
-    std::string finalScore = out.substr(at + 12, out.find('"', at + 12) - (at + 12));
-    std::erase(finalScore, ',');  // the results group thousands
-    EXPECT_GE(std::stoi(finalScore), 100) << "at least one swimmer climbed out: " << out;
-    EXPECT_FALSE(inMinigameAtQuit) << "Done leads back to the city";
-    // Back at the door's Exit, outside its volume: the door is not offered there, so neither
-    // is its panel up; walking in brings both.
-    const size_t back = out.find("Player (20.00, 0.00, 5.00)\n", at);
-    ASSERT_NE(back, std::string::npos) << "out of the door it went in by: " << out;
-    const std::string uiBack = out.substr(back);
-    EXPECT_NE(uiBack.find("\n  ZoneHud\n"), std::string::npos) << uiBack;
-    EXPECT_EQ(uiBack.find("MinigameInfoView"), std::string::npos) << uiBack;
-    EXPECT_TRUE(doorOffered) << "standing in the door, the action button goes in";
+    const Visit visit = PlayFromDoor("PinPoolDoor", "pin_pool_run.txt", "Player (20.00, 0.00, 5.00)");
+    ASSERT_GE(visit.finalScore, 0) << visit.out;
+    EXPECT_GE(visit.finalScore, 100) << "at least one swimmer climbed out: " << visit.out;
+    ExpectBackOutOfTheDoor(visit);
     std::map<std::string, std::string> flags = SavedFlags();
     EXPECT_EQ(flags["PinPoolPlays"], "1");
     EXPECT_EQ(flags["ChallengesPlayed"], "1");
-    EXPECT_EQ(flags["PinPoolHighScore"], finalScore) << "the quit save holds the run's score as the best";
+    EXPECT_EQ(flags["PinPoolHighScore"], std::to_string(visit.finalScore)) << "the quit save holds the run's score as the best";
 }
 
 }  // namespace

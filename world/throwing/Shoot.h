@@ -17,6 +17,8 @@ namespace game {
 class Shoot : public InteractionBehaviour {
 public:
     void Action() override;
+    /// The prefab key of what it fires.
+    const std::string& ProjectileTemplate() const { return _projectileTemplate; }
 
     void Start() override;
     void Update() override;
