@@ -163,6 +163,7 @@ protected:
             if (params.value("section", "") == section && params.value("interaction", "") == "mini game " + action) ++found;
         }
         return found;
+    }
 
     /// The results' score as dump-ui printed it (FinalScore "N"), or empty when it printed none.
     static std::string PrintedFinalScore(const std::string& out) {

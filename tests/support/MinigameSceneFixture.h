@@ -92,22 +92,10 @@ protected:
         who.GetMovement()->Teleport(at, facing);
     }
 
-    /// Presses the tutorial's "Play!" and lets the intro's countdown run into the gameplay.
-    void PlayThroughIntro() {
-        StepSeconds(0.5);
-        ASSERT_TRUE(driver.PressText("Play!"));
-        StepSeconds(4.7);
-        ASSERT_NE(game::MinigameManager::Instance.Get(), nullptr);
-        ASSERT_TRUE(game::MinigameManager::Instance->InGameplay());
-    }
     /// Ends the gameplay as the clock would, and lets the run complete.
     void FinishRun() {
         game::MinigameManager::Instance->Gameover = true;
         Step(2);
-    }
-    /// Puts a person at a place at once, facing along +z turned by `yaw` degrees.
-    static void Place(game::Character& who, const glm::vec3& at, float yawDegrees = 0.0f) {
-        who.GetMovement()->Teleport(at, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
     }
     static glm::vec3 Where(const engine::Component& c) { return c.transform()->position(); }
     /// The object at a path from the played scene's roots ("Spots/Floor 1"), or null.
